@@ -1,0 +1,26 @@
+#include "machine.h"
+
+namespace tavro::hw {
+
+Machine::Machine(Rig rig, std::unique_ptr<Clock> clock) : rig_(std::move(rig)), clock_(std::move(clock)) {
+    for (unsigned slot = 1; slot < kSlotCount; ++slot) {
+        const SlotRig& s = rig_.slots[slot];
+        switch (s.module) {
+        case ModuleKind::Empty: continue;
+        case ModuleKind::TavroF: modules_[slot] = std::make_unique<TavroFModule>(*clock_, s); break;
+        case ModuleKind::Quemo:
+        case ModuleKind::QuemoF: modules_[slot] = std::make_unique<IdOnlyModule>(module_id(s.module)); break;
+        }
+        // The window is 0x80 card offsets; with a stride it spreads over more
+        // ports but never past the slot's 0x800.
+        const unsigned stride = s.stride ? s.stride : 1;
+        const unsigned length = std::min<unsigned>(kSlotWindowLength, kSlotPortStride / stride);
+        logs_[slot] = &bus_.map(slot_base(slot), static_cast<std::uint16_t>(length), stride, *modules_[slot]);
+    }
+}
+
+PortDevice* Machine::module(unsigned slot) { return slot < kSlotCount ? modules_[slot].get() : nullptr; }
+
+TavroFModule* Machine::tavrof(unsigned slot) { return dynamic_cast<TavroFModule*>(module(slot)); }
+
+}  // namespace tavro::hw

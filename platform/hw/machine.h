@@ -1,0 +1,39 @@
+#pragma once
+// The hardware of one simulated controller: its clock, port bus and the
+// modules in its backplane slots, built from a rig.
+#include <array>
+#include <memory>
+
+#include "clock.h"
+#include "modules.h"
+#include "port_bus.h"
+#include "rig.h"
+
+namespace tavro::hw {
+
+class Machine {
+public:
+    Machine(Rig rig, std::unique_ptr<Clock> clock);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    const Rig& rig() const { return rig_; }
+    Clock& clock() { return *clock_; }
+    // The manual clock, or nullptr when the machine follows the steady clock.
+    ManualClock* manual_clock() { return dynamic_cast<ManualClock*>(clock_.get()); }
+    PortBus& bus() { return bus_; }
+
+    PortDevice* module(unsigned slot);
+    TavroFModule* tavrof(unsigned slot);
+    // Accesses to the slot's window, or nullptr for an empty slot.
+    AccessLog* log(unsigned slot) { return slot < kSlotCount ? logs_[slot] : nullptr; }
+
+private:
+    Rig rig_;
+    std::unique_ptr<Clock> clock_;
+    PortBus bus_;
+    std::array<std::unique_ptr<PortDevice>, kSlotCount> modules_{};
+    std::array<AccessLog*, kSlotCount> logs_{};
+};
+
+}  // namespace tavro::hw

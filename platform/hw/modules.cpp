@@ -1,0 +1,61 @@
+#include "modules.h"
+
+#include <stdexcept>
+
+namespace tavro::hw {
+
+std::uint8_t module_id(ModuleKind kind) {
+    switch (kind) {
+    case ModuleKind::TavroF: return kModuleIdTavroF;
+    case ModuleKind::Quemo: return kModuleIdQuemo;
+    case ModuleKind::QuemoF: return kModuleIdQuemoF;
+    case ModuleKind::Empty: break;
+    }
+    return kModuleIdNone;
+}
+
+TavroFModule::TavroFModule(const Clock& clock, const SlotRig& rig)
+    : inputs_(rig.vorbus_inputs), chip_(make_chip(clock, rig.axes)) {}
+
+std::uint8_t TavroFModule::read(std::uint16_t offset) {
+    if (offset == 0) return kModuleIdTavroF;
+    if (offset >= kChipOffset && offset < kChipOffset + kChipPorts) return chip_->read(offset - kChipOffset);
+    if (offset >= 32 && offset < 48) {
+        // Offsets 16 + 2g and 17 + 2g for input groups g = 8 to 15.
+        const unsigned group = (offset - 16) / 2;
+        const std::uint16_t word = inputs_[group - kFirstInputGroup];
+        return static_cast<std::uint8_t>((offset & 1) ? word >> 8 : word);
+    }
+    return 0xFF;
+}
+
+void TavroFModule::write(std::uint16_t offset, std::uint8_t value) {
+    if (offset >= kChipOffset && offset < kChipOffset + kChipPorts) {
+        chip_->write(offset - kChipOffset, value);
+        return;
+    }
+    if (offset >= 32 && offset < 48) {
+        std::uint16_t& word = outputs_[(offset - 32) / 2];
+        word = (offset & 1) ? static_cast<std::uint16_t>((word & 0x00FF) | (value << 8))
+                            : static_cast<std::uint16_t>((word & 0xFF00) | value);
+    }
+}
+
+void TavroFModule::set_vorbus_input(unsigned group, std::uint16_t word) {
+    if (group < kFirstInputGroup || group >= kFirstInputGroup + kVorbusGroups)
+        throw std::out_of_range("Vorbus input groups are 8 to 15");
+    inputs_[group - kFirstInputGroup] = word;
+}
+
+std::uint16_t TavroFModule::vorbus_input(unsigned group) const {
+    if (group < kFirstInputGroup || group >= kFirstInputGroup + kVorbusGroups)
+        throw std::out_of_range("Vorbus input groups are 8 to 15");
+    return inputs_[group - kFirstInputGroup];
+}
+
+std::uint16_t TavroFModule::vorbus_output(unsigned group) const {
+    if (group >= kVorbusGroups) throw std::out_of_range("Vorbus output groups are 0 to 7");
+    return outputs_[group];
+}
+
+}  // namespace tavro::hw

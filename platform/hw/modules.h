@@ -1,0 +1,57 @@
+#pragma once
+// The I/O modules that can sit in a backplane slot, as port devices on the
+// slot's window of card offsets.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "chip_window.h"
+#include "port_bus.h"
+#include "rig.h"
+
+namespace tavro::hw {
+
+constexpr std::uint8_t kModuleIdTavroF = 0x52;
+constexpr std::uint8_t kModuleIdQuemo = 0x45;
+constexpr std::uint8_t kModuleIdQuemoF = 0x53;
+constexpr std::uint8_t kModuleIdNone = 0xFF;
+
+std::uint8_t module_id(ModuleKind kind);
+
+// A module of which only the id byte at offset 0 is modelled.
+class IdOnlyModule final : public PortDevice {
+public:
+    explicit IdOnlyModule(std::uint8_t id) : id_(id) {}
+    std::uint8_t read(std::uint16_t offset) override { return offset == 0 ? id_ : 0xFF; }
+    void write(std::uint16_t, std::uint8_t) override {}
+
+private:
+    std::uint8_t id_;
+};
+
+// The TavroF card: id byte, Vorbus input words (groups 8 to 15 at offsets
+// 16 + 2g / 17 + 2g), Vorbus output words (groups 0 to 7 at 32 + 2g / 33 + 2g)
+// and the motion chip at offsets 48 to 63.
+class TavroFModule final : public PortDevice {
+public:
+    static constexpr unsigned kFirstInputGroup = 8;
+    static constexpr unsigned kChipOffset = 48;
+    static constexpr unsigned kChipPorts = 16;
+
+    TavroFModule(const Clock& clock, const SlotRig& rig);
+
+    std::uint8_t read(std::uint16_t offset) override;
+    void write(std::uint16_t offset, std::uint8_t value) override;
+
+    void set_vorbus_input(unsigned group, std::uint16_t word);  // group 8 to 15
+    std::uint16_t vorbus_input(unsigned group) const;
+    std::uint16_t vorbus_output(unsigned group) const;           // group 0 to 7
+    ChipWindow& chip() { return *chip_; }
+
+private:
+    std::array<std::uint16_t, kVorbusGroups> inputs_{};
+    std::array<std::uint16_t, kVorbusGroups> outputs_{};
+    std::unique_ptr<ChipWindow> chip_;
+};
+
+}  // namespace tavro::hw

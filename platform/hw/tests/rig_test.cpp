@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "hw/rig.h"
+
+using namespace tavro::hw;
+
+TEST(Rig, DefaultsBootEveryPlatformKindWithTwoCards) {
+    for (PlatformKind kind : {PlatformKind::BranoXpe, PlatformKind::BranoCe6, PlatformKind::Selvo}) {
+        const Rig rig = default_rig(kind);
+        EXPECT_EQ(rig.kind, kind);
+        EXPECT_EQ(rig.slots[1].module, ModuleKind::TavroF);
+        EXPECT_EQ(rig.slots[2].module, ModuleKind::TavroF);
+        EXPECT_TRUE(rig.slots[1].registered);
+        EXPECT_EQ(rig.slots[1].axes[0].limit_positive, 2000000);
+    }
+}
+
+TEST(Rig, ReadsSlotsInputsAndAxes) {
+    const Rig rig = parse_rig(R"(
+platform = "brano-ce6"
+[slot.4]
+module = "tavrof"
+stride = 4
+vorbus_inputs = [1, 2, 3, 4, 5, 6, 7, 65535]
+[slot.4.y]
+home = 100
+alarm = true
+encoder_ratio = 2.5
+[slot.5]
+module = "quemo"
+)", "t.toml");
+    EXPECT_EQ(rig.kind, PlatformKind::BranoCe6);
+    EXPECT_EQ(rig.slots[4].stride, 4u);
+    EXPECT_TRUE(rig.slots[4].registered);
+    EXPECT_FALSE(rig.slots[5].registered);
+    EXPECT_EQ(rig.slots[4].vorbus_inputs[7], 0xFFFF);
+    EXPECT_EQ(rig.slots[4].axes[1].home, 100);
+    EXPECT_TRUE(rig.slots[4].axes[1].alarm);
+    EXPECT_DOUBLE_EQ(rig.slots[4].axes[1].encoder_ratio, 2.5);
+    EXPECT_FALSE(rig.slots[4].axes[0].home.has_value());
+}
+
+TEST(Rig, BadFilesNameFileLineAndKey) {
+    struct Case {
+        const char* text;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"platform = \"amiga\"\n", "bad.toml:1: key 'platform': 'amiga' is not one of"},
+        {"platform = \"selvo\"\n[slot.2]\nmodule = \"tavrof\"\nstride = 99\n", "bad.toml:4: key 'slot.2.stride'"},
+        {"platform = \"selvo\"\n[slot.9]\nmodule = \"tavrof\"\n", "key 'slot.9': slots are 1 to 7"},
+        {"platform = \"selvo\"\n[slot.1]\nmodul = \"tavrof\"\n", "bad.toml:3: key 'slot.1.modul': unknown key"},
+        {"platform = \"selvo\"\n[slot.1]\nmodule = \"quemo\"\n[slot.1.x]\nhome = 1\n", "key 'slot.1.x': only a TavroF"},
+        {"platform = \"selvo\"\n[slot.1]\nmodule = \"tavrof\"\n[slot.1.x]\nhome = \"near\"\n",
+         "bad.toml:5: key 'slot.1.x.home': expected an integer"},
+        {"platform = \"selvo\"\n[slot.1]\nmodule = \"tavrof\"\nvorbus_inputs = [1]\n", "bad.toml:4: key 'slot.1.vorbus_inputs'"},
+        {"platform = \"selvo\"\nplatform = \"selvo\"\n", "bad.toml:2"},
+        {"[slot.1]\nmodule = \"tavrof\"\n", "key 'platform': missing"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parse_rig(c.text, "bad.toml");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const RigError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.want), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Rig, MissingFileIsNamed) {
+    EXPECT_THROW(
+        {
+            try {
+                load_rig_file("/nonexistent/rig.toml");
+            } catch (const RigError& e) {
+                EXPECT_STREQ(e.what(), "/nonexistent/rig.toml: cannot be read");
+                throw;
+            }
+        },
+        RigError);
+}
