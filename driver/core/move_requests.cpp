@@ -1,0 +1,192 @@
+// Single-axis drives, stops, holds and the several-axis check. Every start
+// runs its pre-checks before the first register write.
+#include "handlers.h"
+#include "prechecks.h"
+#include "registers.h"
+
+namespace tavro::core {
+inline namespace TAVRO_CORE_BUILD_NS {
+namespace {
+
+constexpr std::uint16_t kProfileBitsKeep = 0xFFF8;
+constexpr std::uint16_t kSeparateDeceleration = 0x0002;
+
+constexpr bool is_constant_speed_mode(std::uint16_t mode) { return (mode & 0xF000) == 0x1000; }
+
+// The stop command words a caller may send; anything else would reach WR0 as
+// some other command, so it is replaced by the decelerating stop.
+constexpr std::uint16_t stop_command(std::uint16_t word) {
+    return word == STOP_SUDDEN ? STOP_SUDDEN : STOP_DECELERATING;
+}
+
+// Fixed-pulse start after the registers are written: 1 drives +, 0 drives -,
+// any other byte issues nothing.
+void start_fixed_pulse(DeviceContext& ctx, std::uint16_t axis, std::uint8_t direction) {
+    if (direction != DIR_POSITIVE && direction != DIR_NEGATIVE) return;
+    clear_stop_flags(ctx, axis);
+    issue_command(ctx, axis, direction == DIR_POSITIVE ? CMD_FIXED_PLUS : CMD_FIXED_MINUS);
+}
+
+// Pre-checks of the three fixed-pulse starts on the lowest axis, with the
+// request's own direction byte (DIR_UNCHECKED skips the error and
+// external-drive checks, not the idle check).
+std::uint16_t fixed_pulse_prechecks(DeviceContext& ctx, MotionRequest& out, std::uint16_t axis,
+                                    std::uint8_t direction) {
+    return finish_prechecks(ctx, out, check_axis_errors(ctx, axis, direction), axis, direction);
+}
+
+std::uint8_t effective_direction(const MotionRequest& in, unsigned word, unsigned substitute) {
+    const std::uint8_t direction = byte(in, word);
+    return direction == DIR_UNCHECKED ? byte(in, substitute) : direction;
+}
+
+void stop_axes(DeviceContext& ctx, std::uint16_t axes, std::uint16_t command_word) {
+    issue_command(ctx, axes, stop_command(command_word));
+    for (unsigned i = 0; i < 2; ++i)
+        if (axes & axis_mask(i)) exchange(ctx.axis[i].stoppedByCommand, 1);
+}
+
+}  // namespace
+
+std::uint16_t handle_conti_move_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
+    const std::uint16_t axes = named_axes(in.w[1]);
+    if (axes == 0) return DRV_SUCCESS;
+    const std::uint8_t direction = byte(in, 5);
+    const std::uint16_t failing = check_axes_errors(ctx, axes, {direction, direction, direction, direction});
+    if (const auto s = finish_prechecks(ctx, out, failing, axes, direction); s != DRV_SUCCESS) return s;
+
+    for (unsigned i = 0; i < 2; ++i) {
+        if (!(axes & axis_mask(i))) continue;
+        update_mode_field(ctx, i, ModeRegister::Wr3, kProfileBitsKeep, 0);
+        clear_stop_flags(ctx, axis_mask(i));
+    }
+    write_data16(ctx, axes, CMD_START_SPEED, u16(in, 2));
+    write_data16(ctx, axes, CMD_DRIVE_SPEED, u16(in, 3));
+    write_data16(ctx, axes, CMD_ACCELERATION, u16(in, 4));
+    issue_command(ctx, axes, direction == DIR_POSITIVE ? CMD_CONTINUOUS_PLUS : CMD_CONTINUOUS_MINUS);
+    return DRV_SUCCESS;
+}
+
+std::uint16_t handle_const_move_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
+    const std::uint16_t axis = lowest_axis(in.w[1]);
+    if (axis == 0) return DRV_SUCCESS;
+    if (const auto s = fixed_pulse_prechecks(ctx, out, axis, byte(in, 5)); s != DRV_SUCCESS) return s;
+
+    const std::uint16_t mode = u16(in, 3);
+    const std::uint16_t speed = u16(in, 2);
+    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, mode & 7);
+    write_data16(ctx, axis, CMD_START_SPEED, is_constant_speed_mode(mode) ? speed : 0);
+    if (mode & kSeparateDeceleration) write_data16(ctx, axis, CMD_DECELERATION, 0);
+    write_data16(ctx, axis, CMD_DRIVE_SPEED, speed);
+    write_data16(ctx, axis, CMD_ACCELERATION, 0);
+    write_data32(ctx, axis, CMD_OUTPUT_PULSES, u32(in, 4));
+    write_data16(ctx, axis, CMD_ACCEL_OFFSET, 0);
+    start_fixed_pulse(ctx, axis, effective_direction(in, 5, 6));
+    return DRV_SUCCESS;
+}
+
+std::uint16_t handle_t_move_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
+    const std::uint16_t axis = lowest_axis(in.w[1]);
+    if (axis == 0) return DRV_SUCCESS;
+    if (const auto s = fixed_pulse_prechecks(ctx, out, axis, byte(in, 8)); s != DRV_SUCCESS) return s;
+
+    const std::uint16_t mode = u16(in, 6);
+    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, mode & 7);
+    write_data16(ctx, axis, CMD_START_SPEED, is_constant_speed_mode(mode) ? u16(in, 3) : u16(in, 2));
+    if (mode & kSeparateDeceleration) write_data16(ctx, axis, CMD_DECELERATION, u16(in, 5));
+    write_data16(ctx, axis, CMD_DRIVE_SPEED, u16(in, 3));
+    write_data16(ctx, axis, CMD_ACCELERATION, u16(in, 4));
+    write_data32(ctx, axis, CMD_OUTPUT_PULSES, u32(in, 7));
+    write_data16(ctx, axis, CMD_ACCEL_OFFSET, u16(in, 9));
+    start_fixed_pulse(ctx, axis, effective_direction(in, 8, 10));
+    return DRV_SUCCESS;
+}
+
+std::uint16_t handle_s_move_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
+    const std::uint16_t axis = lowest_axis(in.w[1]);
+    if (axis == 0) return DRV_SUCCESS;
+    if (const auto s = fixed_pulse_prechecks(ctx, out, axis, byte(in, 8)); s != DRV_SUCCESS) return s;
+
+    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, u16(in, 6));
+    write_data16(ctx, axis, CMD_START_SPEED, u16(in, 2));
+    write_data16(ctx, axis, CMD_DRIVE_SPEED, u16(in, 3));
+    write_data16(ctx, axis, CMD_ACCELERATION, kAccelerationAfterJerk);
+    set_jerk(ctx, axis, u16(in, 4));
+    write_data16(ctx, axis, CMD_ACCEL_OFFSET, u16(in, 9));
+    write_data32(ctx, axis, CMD_OUTPUT_PULSES, u32(in, 7));
+    start_fixed_pulse(ctx, axis, effective_direction(in, 8, 10));
+    return DRV_SUCCESS;
+}
+
+std::uint16_t handle_axes_move_check(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
+    const std::uint16_t axes = named_axes(in.w[1]);
+    if (axes == 0) return DRV_SUCCESS;
+    const std::uint16_t failing = check_axes_errors(ctx, axes, {byte(in, 2), byte(in, 3), byte(in, 4), byte(in, 5)});
+    return finish_prechecks(ctx, out, failing, axes, DIR_POSITIVE);
+}
+
+std::uint16_t handle_motion_stop_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
+    const std::uint16_t axes = named_axes(in.w[1]);
+    if (axes == 0) return DRV_SUCCESS;
+    record_stop_reason(ctx, axes, STOP_REASON_INTERP);
+    stop_axes(ctx, axes, u16(in, 2));
+    return DRV_SUCCESS;
+}
+
+std::uint16_t handle_motion_stop_all_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
+    const std::uint16_t axes = named_axes(in.w[1]);
+    if (axes == 0) return DRV_SUCCESS;
+    for (unsigned i = 0; i < 2; ++i)
+        if (axes & axis_mask(i)) record_stop_reason(ctx, axis_mask(i), STOP_REASON_INTERP);
+    stop_axes(ctx, axes, u16(in, 2));
+    return DRV_SUCCESS;
+}
+
+std::uint16_t handle_drive_hold(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
+    if (ctx.heldAxes != 0) return DRV_ERROR_AXES_ALREADY_HELD;
+    const std::uint16_t axes = named_axes(in.w[1]);
+    if (axes == 0) return DRV_SUCCESS;
+    if (const auto s = check_axes_idle(ctx, axes); s != DRV_SUCCESS) return s;
+    issue_command(ctx, axes, CMD_HOLD);
+    ctx.heldAxes = axes;
+    return DRV_SUCCESS;
+}
+
+std::uint16_t handle_drive_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
+    const std::uint16_t axes = named_axes(in.w[1]);
+    if (ctx.heldAxes != 0 && ctx.heldAxes != axes) return DRV_ERROR_HELD_AXES_MISMATCH;
+    if (axes == 0) return DRV_SUCCESS;
+    issue_command(ctx, axes, CMD_RELEASE);
+    ctx.heldAxes = 0;
+    return DRV_SUCCESS;
+}
+
+std::uint16_t handle_t_driving_speed_change(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
+    const std::uint16_t axis = lowest_axis(in.w[1]);
+    if (axis == 0) return DRV_SUCCESS;
+    const std::uint16_t rr0 = read_rr0(ctx);
+    const std::uint16_t rr1 = read_axis_register(ctx, axis, Transaction::ReadRr1);
+    constexpr std::uint16_t kAccelerating = 0x0004, kConstant = 0x0008, kDecelerating = 0x0010;
+    constexpr std::uint16_t kSCurvePhases = 0x00E0;
+    if (!(rr0_driving(rr0) & axis)) return DRV_ERROR_MOTION_IS_COMPLETED;
+    if (!(rr1 & kConstant)) {
+        if (rr1 & (kAccelerating | kDecelerating)) return DRV_ERROR_SPEED_CHANGE_IN_ACC_DEC;
+        if (rr1 & kSCurvePhases) return DRV_ERROR_INVALID_OPERATION_IN_S_CURVE;
+        return DRV_ERROR_NOT_CONSTANT_SPEED;
+    }
+    if (u16(in, 3) != 0) write_data16(ctx, axis, CMD_ACCELERATION, u16(in, 3));
+    if (u16(in, 4) != 0) write_data16(ctx, axis, CMD_DECELERATION, u16(in, 4));
+    write_data16(ctx, axis, CMD_DRIVE_SPEED, u16(in, 2));
+    return DRV_SUCCESS;
+}
+
+std::uint16_t handle_output_pulse_change(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
+    if (load(ctx.interpBusy) != 0) return DRV_ERROR_CONFLICT_WITH_INTERPOLATION_MOVE;
+    const std::uint16_t axes = named_axes(in.w[1]);
+    if (axes == 0) return DRV_SUCCESS;
+    write_data32(ctx, axes, CMD_OUTPUT_PULSES, u32(in, 2));
+    return DRV_SUCCESS;
+}
+
+}  // namespace TAVRO_CORE_BUILD_NS
+}  // namespace tavro::core
