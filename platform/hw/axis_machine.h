@@ -18,6 +18,8 @@ struct AxisMachine {
     bool alarm = false;                          // alarm input active
     bool emergency = false;                      // emergency-stop input active
     bool in_position = true;                     // drive's in-position output
+    std::int64_t in_position_delay_us = 0;       // in-position settles this long after the last pulse
+    std::int32_t position = 0;                   // mechanical position at power-on
 };
 
 }  // namespace tavro::hw
