@@ -1,0 +1,62 @@
+#pragma once
+// Register numbers, command codes and status bits of the MCX31x.
+#include <cstdint>
+
+namespace tavro::hw::mcx31x {
+
+enum Register : unsigned { WR0 = 0, WR1, WR2, WR3, WR4, WR5, WR6, WR7 };
+enum ReadRegister : unsigned { RR0 = 0, RR1, RR2, RR3, RR4, RR5, RR6, RR7 };
+
+constexpr std::uint16_t kResetWord = 0x8000;
+constexpr std::uint32_t kResetRange = 16000;
+
+namespace cmd {
+constexpr std::uint8_t kRange = 0x00, kJerk = 0x01, kAccel = 0x02, kDecel = 0x03, kStartSpeed = 0x04,
+                       kDriveSpeed = 0x05, kPulses = 0x06, kDecelPoint = 0x07, kCentre = 0x08, kLogicalPos = 0x09,
+                       kEncoderPos = 0x0A, kCompPlus = 0x0B, kCompMinus = 0x0C, kAccelOffset = 0x0D, kNop = 0x0F;
+constexpr std::uint8_t kReadLp = 0x10, kReadEp = 0x11, kReadSpeed = 0x12, kReadAccel = 0x13;
+constexpr std::uint8_t kFixedPlus = 0x20, kFixedMinus = 0x21, kContinuousPlus = 0x22, kContinuousMinus = 0x23,
+                       kHold = 0x24, kRelease = 0x25, kDeceleratingStop = 0x26, kSuddenStop = 0x27;
+constexpr std::uint8_t kLine = 0x30, kArcCw = 0x32, kArcCcw = 0x33, kDecelEnable = 0x3B, kDecelDisable = 0x3C;
+}  // namespace cmd
+
+// RR0
+constexpr std::uint16_t kRr0Driving[2] = {0x0001, 0x0002};
+constexpr std::uint16_t kRr0Error[2] = {0x0010, 0x0020};
+constexpr std::uint16_t kRr0NextSegment = 0x0200;
+
+// RR1: drive phase (bits 2-7) and the latched cause of the last end (bits 8-15)
+constexpr std::uint16_t kRr1Accel = 0x0004, kRr1Constant = 0x0008, kRr1Decel = 0x0010, kRr1SRising = 0x0020,
+                        kRr1SSteady = 0x0040, kRr1SFalling = 0x0080;
+constexpr std::uint16_t kRr1In0 = 0x0100, kRr1In1 = 0x0200, kRr1In2 = 0x0400, kRr1LimitPlus = 0x1000,
+                        kRr1LimitMinus = 0x2000, kRr1Alarm = 0x4000, kRr1Emergency = 0x8000;
+
+// RR2: live error inputs
+constexpr std::uint16_t kRr2SoftPlus = 0x01, kRr2SoftMinus = 0x02, kRr2LimitPlus = 0x04, kRr2LimitMinus = 0x08,
+                        kRr2Alarm = 0x10, kRr2Emergency = 0x20;
+
+// RR3: interrupt status, bit n - 8 for the factor enabled by WR1 bit n
+constexpr std::uint16_t kRr3DriveEnd = 0x0080;
+constexpr std::uint16_t kWr1DriveEndInterrupt = 0x8000;
+
+// RR4 / RR5: raw input levels, 1 = high (an actuated switch pulls its input low)
+constexpr std::uint16_t kInIn0 = 0x0001, kInIn1 = 0x0002, kInIn2 = 0x0004, kInEmergency = 0x0008,
+                        kInExpPlus = 0x0010, kInExpMinus = 0x0020, kInInPosition = 0x0040, kInAlarm = 0x0080,
+                        kInLimitPlus = 0x0100, kInLimitMinus = 0x0200, kInIn3 = 0x0800;
+
+// WR1
+constexpr std::uint16_t kWr1In0Level = 0x0001, kWr1In0Stop = 0x0002, kWr1In1Level = 0x0004, kWr1In1Stop = 0x0008,
+                        kWr1In2Level = 0x0010, kWr1In2Stop = 0x0020;
+// WR2
+constexpr std::uint16_t kWr2SoftPlus = 0x0001, kWr2SoftMinus = 0x0002, kWr2LimitDecelerate = 0x0004,
+                        kWr2LimitPlusLevel = 0x0008, kWr2LimitMinusLevel = 0x0010, kWr2CompareEncoder = 0x0020,
+                        kWr2EncoderUpDown = 0x0200, kWr2EncoderHalf = 0x0400, kWr2EncoderQuarter = 0x0800,
+                        kWr2AlarmLevel = 0x1000, kWr2AlarmEnable = 0x2000, kWr2InpLevel = 0x4000,
+                        kWr2InpEnable = 0x8000;
+// WR3
+constexpr std::uint16_t kWr3ManualDecel = 0x0001, kWr3SeparateDecel = 0x0002, kWr3SCurve = 0x0004,
+                        kWr3AvoidTriangle = 0x0020, kWr3Ring = 0x0040;
+// WR5
+constexpr std::uint16_t kWr5VectorSpeed = 0x0100;
+
+}  // namespace tavro::hw::mcx31x
