@@ -90,7 +90,8 @@ constexpr std::int32_t kPosMax = INT32_MAX;
 AxisMachine parse_axis(const Reader& r, const toml::table& t, const std::string& path) {
     r.only_keys(t, path,
                 {"limit_positive", "limit_negative", "near_home", "near_home_width", "home", "home_width",
-                 "index_spacing", "encoder_ratio", "alarm", "emergency", "in_position"});
+                 "index_spacing", "encoder_ratio", "alarm", "emergency", "in_position", "in_position_delay_us",
+                 "position"});
     AxisMachine m;
     auto opt_pos = [&](std::string_view key, std::optional<std::int32_t>& out) {
         if (const auto* n = t.get(key)) out = r.integer(*n, Reader::join(path, key), kPosMin, kPosMax);
@@ -116,6 +117,9 @@ AxisMachine parse_axis(const Reader& r, const toml::table& t, const std::string&
     flag("alarm", m.alarm);
     flag("emergency", m.emergency);
     flag("in_position", m.in_position);
+    if (const auto* n = t.get("in_position_delay_us"))
+        m.in_position_delay_us = r.integer<std::int64_t>(*n, Reader::join(path, "in_position_delay_us"), 0, 10'000'000);
+    if (const auto* n = t.get("position")) m.position = r.integer(*n, Reader::join(path, "position"), kPosMin, kPosMax);
     if (m.limit_positive && m.limit_negative && *m.limit_negative >= *m.limit_positive)
         r.fail(t.get("limit_negative"), Reader::join(path, "limit_negative"), "must lie below limit_positive");
     return m;

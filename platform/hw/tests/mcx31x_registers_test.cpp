@@ -178,3 +178,25 @@ TEST(Mcx31xRegisters, EveryTavroFCardCarriesAChipBehindOffsets48To63) {
 
 }  // namespace
 }  // namespace tavro::hw::test
+
+namespace tavro::hw::test {
+namespace {
+
+TEST(Mcx31xRig, AxisKeysForThePowerOnPositionAndTheInPositionDelay) {
+    const Rig rig = parse_rig("platform = \"selvo\"\n[slot.1]\nmodule = \"tavrof\"\n[slot.1.y]\nposition = -250\n"
+                              "in_position_delay_us = 1500\n",
+                              "t.toml");
+    EXPECT_EQ(rig.slots[1].axes[1].position, -250);
+    EXPECT_EQ(rig.slots[1].axes[1].in_position_delay_us, 1500);
+    Machine machine(rig, std::make_unique<ManualClock>());
+    auto* chip = dynamic_cast<Mcx31x*>(&machine.tavrof(1)->chip());
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->mechanical_position(kAxisY), -250);
+    EXPECT_EQ(chip->logical_position(kAxisY), 0);
+    EXPECT_THROW(parse_rig("platform = \"selvo\"\n[slot.1]\nmodule = \"tavrof\"\n[slot.1.x]\nin_position_delay_us = -1\n",
+                           "t.toml"),
+                 RigError);
+}
+
+}  // namespace
+}  // namespace tavro::hw::test
