@@ -72,16 +72,22 @@ DriveParams Mcx31x::State::drive_params(unsigned axis, bool interp) const {
 
 std::int64_t Mcx31x::State::steps_at(const Drive& d, double t) const {
     if (d.held || d.committed) return 0;
+    if (t == d.memo_t) return d.memo_k;
     const double s = d.profile.at(t - d.t0).s;
     const auto k = static_cast<std::int64_t>(std::floor(s + 1e-9));
     const double end = d.profile.end_time() == kForever ? static_cast<double>(d.path.total())
                                                         : std::min<double>(d.path.total(), d.profile.end_s() + 1e-9);
-    return std::clamp<std::int64_t>(k, 0, static_cast<std::int64_t>(std::floor(end)));
+    const std::int64_t steps = std::clamp<std::int64_t>(k, 0, static_cast<std::int64_t>(std::floor(end)));
+    d.memo_t = t;
+    d.memo_k = steps;
+    d.memo_point = d.path.at(steps);
+    return steps;
 }
 
 Point Mcx31x::State::displacement(const Drive& d, double t) const {
     if (d.held || d.committed) return {};
-    return d.path.at(steps_at(d, t));
+    steps_at(d, t);
+    return d.memo_point;
 }
 
 std::int64_t Mcx31x::State::delta(unsigned axis) const {
@@ -130,7 +136,7 @@ bool Mcx31x::State::in_position_ok(unsigned axis, double t) const {
 
 void Mcx31x::State::invalidate() {
     for (auto& a : axes)
-        if (a.drive) a.drive->cache_valid = false;
+        if (a.drive) a.drive->touch();
 }
 
 // The step at which the drive's axis first enters `region` (a set of
@@ -293,7 +299,7 @@ void Mcx31x::State::decelerate(Drive& d, double t, EndReason reason) {
     plan_decelerating_stop(d.profile, d.params, t - d.t0, d.total);
     d.stopping = true;
     d.pending = reason;
-    d.cache_valid = false;
+    d.touch();
 }
 
 void Mcx31x::State::start_segment(Drive& d, Path path, double t0, double v0) {
@@ -311,7 +317,7 @@ void Mcx31x::State::start_segment(Drive& d, Path path, double t0, double v0) {
     d.profile = Profile{};
     d.profile.start(0, 0, v0 < 0 ? d.params.start_speed : v0 * d.scale);
     plan_drive(d.profile, d.params, d.total);
-    d.cache_valid = false;
+    d.touch();
 }
 
 void Mcx31x::State::handle_next(Drive& d) {
@@ -349,7 +355,7 @@ void Mcx31x::State::handle_next(Drive& d) {
         now = saved;
         d.settling = true;
         d.pulses_end = t;
-        d.cache_valid = false;
+        d.touch();
         return;
     }
     const auto a = static_cast<unsigned>(d.next_axis);
@@ -402,7 +408,7 @@ void Mcx31x::State::check_standing_errors(double t) {
 void Mcx31x::State::begin(Drive& d, double t) {
     d.held = false;
     d.t0 = t;
-    d.cache_valid = false;
+    d.touch();
 }
 
 void Mcx31x::State::launch(const std::shared_ptr<Drive>& d) {
@@ -509,7 +515,7 @@ void Mcx31x::State::replan(unsigned axis, bool new_total) {
     d->profile.start(rel, k.s, k.v, k.a);
     if (d->params.s_curve) d->profile.settle_acceleration(d->params.jerk);
     plan_drive(d->profile, d->params, d->total);
-    d->cache_valid = false;
+    d->touch();
 }
 
 }  // namespace tavro::hw

@@ -39,6 +39,15 @@ struct Drive {
     double pulses_end = 0;
 
     bool cache_valid = false;
+    // Steps and point at one moment: every register read asks for them again.
+    mutable double memo_t = -kForever;
+    mutable std::int64_t memo_k = 0;
+    mutable Point memo_point;
+    // Forget what was worked out from the profile, path or start time.
+    void touch() {
+        cache_valid = false;
+        memo_t = -kForever;
+    }
     double next_time = kForever;
     int next_axis = -1;      // -1: end of the segment or settled
     Condition next_condition = Condition::Count;

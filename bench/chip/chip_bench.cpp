@@ -1,0 +1,91 @@
+// How fast the MCX31x model simulates: a long single-axis move and a circle,
+// each polled through the chip's ports the way the driver polls a drive. The
+// counter sim_seconds is simulated time per wall second (the ratio).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "hw/clock.h"
+#include "hw/mcx31x.h"
+
+namespace {
+
+using namespace tavro::hw;
+
+class Ports {
+public:
+    explicit Ports(const std::array<AxisMachine, 2>& m) : chip(clock, m) {}
+    void wr(unsigned r, std::uint16_t v) {
+        chip.write(2 * r + 1, static_cast<std::uint8_t>(v >> 8));
+        chip.write(2 * r, static_cast<std::uint8_t>(v));
+    }
+    std::uint16_t rr(unsigned r) {
+        const std::uint8_t hi = chip.read(2 * r + 1);
+        return static_cast<std::uint16_t>(hi << 8 | chip.read(2 * r));
+    }
+    void data(unsigned axes, std::uint8_t code, std::uint32_t v) {
+        wr(7, static_cast<std::uint16_t>(v >> 16));
+        wr(6, static_cast<std::uint16_t>(v));
+        wr(0, static_cast<std::uint16_t>(axes << 8 | code));
+    }
+    std::int32_t lp(unsigned axes) {
+        wr(0, static_cast<std::uint16_t>(axes << 8 | 0x10));
+        const std::uint16_t lo = rr(6);
+        return static_cast<std::int32_t>(std::uint32_t{rr(7)} << 16 | lo);
+    }
+    // The driver's done query and a position read, every `poll` of simulated time.
+    double poll_until_stopped(Nanos poll) {
+        const Nanos start = clock.now();
+        while (rr(0) & 3) {
+            benchmark::DoNotOptimize(lp(1));
+            benchmark::DoNotOptimize(lp(2));
+            clock.advance(poll);
+        }
+        return static_cast<double>(clock.now() - start) * 1e-9;
+    }
+
+    ManualClock clock;
+    Mcx31x chip;
+};
+
+// R = 16,000 (M = 500): V 8000 is 4,000,000 PPS; A 128 is 8,000,000 PPS/s, so
+// the move ramps for 0.5 s at each end and cruises for 9 s.
+void TCurveMove(benchmark::State& state) {
+    Ports p({});
+    double simulated = 0;
+    int dir = 0;
+    for (auto _ : state) {
+        p.data(1, 0x00, 16000);
+        p.data(1, 0x04, 8);
+        p.data(1, 0x05, 8000);
+        p.data(1, 0x02, 128);
+        p.data(1, 0x06, 38'000'000);
+        p.wr(0, dir++ % 2 ? 0x0121 : 0x0120);
+        simulated += p.poll_until_stopped(milliseconds(10));
+    }
+    state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(TCurveMove)->Unit(benchmark::kMillisecond);
+
+// A full circle of radius 707,000 at 4,000,000 steps per second: about one second.
+void CircleAt4MPPS(benchmark::State& state) {
+    Ports p({});
+    double simulated = 0;
+    for (auto _ : state) {
+        p.data(3, 0x00, 16000);
+        p.data(1, 0x04, 8000);
+        p.data(1, 0x05, 8000);
+        p.data(1, 0x08, 707000);
+        p.data(2, 0x08, 0);
+        p.data(3, 0x06, 0);
+        p.wr(0, 0x003B);
+        p.wr(0, 0x0033);
+        simulated += p.poll_until_stopped(milliseconds(1));
+    }
+    state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(CircleAt4MPPS)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
