@@ -91,5 +91,11 @@ bool register_driver_stage(DriverStage stage);
 // libraries are found.
 std::filesystem::path default_state_dir();
 std::vector<std::filesystem::path> library_search_dirs();
+// The platform kind's build tag in library file names: "xpe", "ce6", "selvo".
+std::string_view library_suffix(hw::PlatformKind kind);
+// The file a DLL name ("tavrof_DLL.dll", "TAVRO.DLL", "x\\y.dll") stands for:
+// in each search directory, "<base>_<suffix>.so", "<base>.so" and
+// "lib<base>.so", names matched ignoring case. Empty when there is none.
+std::filesystem::path find_library_file(std::string_view dll_name, std::string_view suffix = {});
 
 }  // namespace tavro::platform

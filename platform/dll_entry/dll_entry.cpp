@@ -1,0 +1,39 @@
+// Linked into every DLL of the system: calls the DLL's DllMain when the host
+// loads and unloads the shared object, as the Windows loader does. The
+// reference is hidden and weak, so a DLL without a DllMain is left alone and
+// never reaches another library's.
+#include <dlfcn.h>
+
+#include "win32/windows.h"
+
+extern "C" __attribute__((weak, visibility("hidden"))) BOOL DllMain(HINSTANCE, DWORD, LPVOID);
+extern "C" void tavro_dll_attach_failed(void);
+
+namespace {
+
+// The host's handle of this object, the same value LoadLibrary returns.
+HINSTANCE own_handle() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&own_handle), &info) == 0 || info.dli_fname == nullptr) return nullptr;
+    void* handle = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr) ::dlclose(handle);  // only the value is wanted, not a reference
+    return static_cast<HINSTANCE>(handle);
+}
+
+// Constructed after the DLL's own static objects (it is linked after them)
+// and destroyed before them.
+struct Entry {
+    HINSTANCE instance = nullptr;
+    Entry() {
+        if (DllMain == nullptr) return;
+        instance = own_handle();
+        if (!DllMain(instance, DLL_PROCESS_ATTACH, nullptr)) tavro_dll_attach_failed();
+    }
+    ~Entry() {
+        if (DllMain != nullptr) DllMain(instance, DLL_PROCESS_DETACH, nullptr);
+    }
+};
+
+Entry entry;
+
+}  // namespace
