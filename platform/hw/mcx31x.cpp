@@ -41,6 +41,8 @@ constexpr DrivePhase kPhaseViews[] = {DrivePhase::Accelerating, DrivePhase::Cons
 
 unsigned lowest_axis(unsigned mask) { return (mask & 1) ? 0 : 1; }
 
+constexpr std::size_t kCommandLogLimit = 1 << 20;
+
 }  // namespace
 
 void Mcx31x::State::interp_mode(unsigned, std::uint8_t code) { interp_decel = code == cmd::kDecelEnable; }
@@ -118,6 +120,8 @@ void Mcx31x::State::data_read(unsigned mask, std::uint8_t code) {
 }
 
 void Mcx31x::State::command(std::uint16_t word) {
+    // Polling writes commands all the time; an interactive session keeps the recent ones.
+    if (log.size() >= kCommandLogLimit) log.erase(log.begin(), log.begin() + kCommandLogLimit / 2);
     log.push_back({clock.now(), word, static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
                    std::uint32_t{wr7} << 16 | wr6});
     if (word == kResetWord) {

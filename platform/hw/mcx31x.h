@@ -116,6 +116,8 @@ public:
     // without the side effects of a port read (RR3 is not cleared).
     std::uint16_t peek_read_register(unsigned reg, unsigned axis = kAxisX) const;
 
+    // The commands since the last clear, oldest first (the oldest half is
+    // dropped when the log reaches about a million entries).
     std::vector<CommandRecord> command_log() const;
     void clear_command_log();
 
