@@ -28,9 +28,7 @@ TEST_P(FixedPulse, OutputsExactlyPWithTheExpectedPhases) {
     for (int dir : {+1, -1}) {
         ChipPorts chip;
         chip.axis_wr(kAxisX, 3, static_cast<std::uint16_t>(0x0100 | c.wr3));
-        chip.data16(1, 0x04, c.sv);
-        chip.data16(1, 0x05, c.v);
-        chip.data16(1, 0x02, c.a);
+        chip.speeds(1, c.sv, c.v, c.a);
         chip.data16(1, 0x03, c.d);
         if (c.k) {
             chip.data16(1, 0x01, c.k);
@@ -87,9 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Mcx31xDrive, PhaseBitsInRr1FollowTheProfile) {
     ChipPorts chip;
-    chip.data16(1, 0x04, 1);
-    chip.data16(1, 0x05, 200);
-    chip.data16(1, 0x02, 16);
+    chip.speeds(1, 1, 200, 16);
     chip.data32(1, 0x06, 50000);
     chip.command(1, 0x20);
     chip.clock.advance(milliseconds(50));
@@ -114,9 +110,7 @@ TEST(Mcx31xDrive, ContinuousDriveStops) {
     };
     for (const Case c : {Case{0x26, EndReason::DeceleratingStop, true}, Case{0x27, EndReason::SuddenStop, false}}) {
         ChipPorts chip;
-        chip.data16(1, 0x04, 1);
-        chip.data16(1, 0x05, 200);
-        chip.data16(1, 0x02, 16);
+        chip.speeds(1, 1, 200, 16);
         chip.command(1, 0x23);
         chip.clock.advance(milliseconds(500));
         const std::int32_t at_stop = chip.read32(1, 0x10);
@@ -138,9 +132,7 @@ TEST(Mcx31xDrive, ContinuousDriveStops) {
 
 TEST(Mcx31xDrive, SpeedChangeRampsToTheNewSpeedAndKeepsThePulseCount) {
     ChipPorts chip;
-    chip.data16(1, 0x04, 1);
-    chip.data16(1, 0x05, 200);
-    chip.data16(1, 0x02, 16);
+    chip.speeds(1, 1, 200, 16);
     chip.data32(1, 0x06, 100000);
     chip.command(1, 0x20);
     chip.clock.advance(milliseconds(200));
@@ -170,9 +162,7 @@ TEST(Mcx31xDrive, OutputPulseChangeDuringADrive) {
     // After 0.2 s about 15,000 pulses are out.
     for (const Case c : {Case{80000, 80000}, Case{30000, 30000}, Case{1000, 0}}) {
         ChipPorts chip;
-        chip.data16(1, 0x04, 1);
-        chip.data16(1, 0x05, 200);
-        chip.data16(1, 0x02, 16);
+        chip.speeds(1, 1, 200, 16);
         chip.data32(1, 0x06, 50000);
         chip.command(1, 0x20);
         chip.clock.advance(milliseconds(200));
@@ -185,8 +175,7 @@ TEST(Mcx31xDrive, OutputPulseChangeDuringADrive) {
 
 TEST(Mcx31xDrive, HeldStartsBeginTogetherAtTheRelease) {
     ChipPorts chip;
-    chip.data16(3, 0x04, 100);
-    chip.data16(3, 0x05, 100);
+    chip.speeds(3, 100, 100);
     chip.data32(3, 0x06, 1000);
     chip.command(3, 0x24);
     chip.command(1, 0x20);

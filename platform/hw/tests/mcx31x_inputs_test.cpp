@@ -23,9 +23,7 @@ protected:
 
     // Constant speed 50,000 PPS, or a ramp from 500 PPS at 1e6 PPS/s.
     void continuous(std::uint8_t code, bool ramp = false) {
-        chip.data16(1, 0x04, ramp ? 1 : 100);
-        chip.data16(1, 0x05, 100);
-        chip.data16(1, 0x02, 16);
+        chip.speeds(1, ramp ? 1 : 100, 100, 16);
         chip.command(1, code);
     }
     // One long jump of the clock: crossings in between must not be missed.
@@ -91,8 +89,7 @@ TEST_F(InputsTest, SoftLimitsWatchTheCounterTheyAreSetTo) {
                    bench_axis()}};
     enc.data32(1, 0x0B, 3000);
     enc.axis_wr(kAxisX, 2, 0x0021);
-    enc.data16(1, 0x04, 100);
-    enc.data16(1, 0x05, 100);
+    enc.speeds(1, 100, 100);
     enc.command(1, 0x22);
     enc.clock.advance(seconds(10));
     EXPECT_EQ(enc.read32(1, 0x10), 1500);
@@ -133,8 +130,7 @@ TEST_F(InputsTest, AlarmAndEmergencyStopAtOnce) {
                          Case{false, 0x0000, 0x8000, 0x20, EndReason::Emergency}}) {
         ChipPorts chip{{bench_axis(), bench_axis()}};
         chip.axis_wr(kAxisX, 2, c.wr2);
-        chip.data16(1, 0x04, 100);
-        chip.data16(1, 0x05, 100);
+        chip.speeds(1, 100, 100);
         chip.command(1, 0x22);
         chip.clock.advance(milliseconds(20));
         if (c.alarm) chip.chip->set_alarm(kAxisX, true);
@@ -221,8 +217,7 @@ TEST_F(InputsTest, InPositionHoldsTheDriveUntilTheServoSettles) {
     m.in_position_delay_us = 2000;
     chip.chip->set_machine(kAxisX, m);
     chip.axis_wr(kAxisX, 2, 0x8000);  // in-position enabled, active low
-    chip.data16(1, 0x04, 100);
-    chip.data16(1, 0x05, 100);
+    chip.speeds(1, 100, 100);
     chip.data32(1, 0x06, 500);  // 10 ms at 50,000 PPS
     chip.command(1, 0x20);
     chip.clock.advance(milliseconds(11));

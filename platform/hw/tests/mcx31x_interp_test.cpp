@@ -18,9 +18,7 @@ protected:
     // X is the master: its SV, V and A govern the path; 100 at R = 16,000 is 50,000 steps/s.
     void speeds(std::uint16_t sv, std::uint16_t v, std::uint16_t a = 0, std::uint16_t wr3 = 0) {
         chip.axis_wr(kAxisX, 3, static_cast<std::uint16_t>(0x0100 | wr3));
-        chip.data16(1, 0x04, sv);
-        chip.data16(1, 0x05, v);
-        chip.data16(1, 0x02, a);
+        chip.speeds(1, sv, v, a);
     }
     void end_point(std::int32_t x, std::int32_t y) {
         chip.data32(1, 0x06, x);
@@ -175,8 +173,7 @@ TEST_F(InterpTest, LimitOfEitherAxisStopsTheInterpolation) {
     AxisMachine y;
     y.limit_positive = 400;
     ChipPorts limited{{AxisMachine{}, y}};
-    limited.data16(1, 0x04, 100);
-    limited.data16(1, 0x05, 100);
+    limited.speeds(1, 100, 100);
     limited.data32(1, 0x06, 1000);
     limited.data32(2, 0x06, 1000);
     limited.command(0, 0x30);

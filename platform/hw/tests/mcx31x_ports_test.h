@@ -40,6 +40,15 @@ public:
         wr(6, static_cast<std::uint16_t>(u));
         command(axes, code);
     }
+    // SV and V (and A) of the named axes.
+    void speeds(unsigned axes, std::uint16_t sv, std::uint16_t v) {
+        data16(axes, 0x04, sv);
+        data16(axes, 0x05, v);
+    }
+    void speeds(unsigned axes, std::uint16_t sv, std::uint16_t v, std::uint16_t a) {
+        speeds(axes, sv, v);
+        data16(axes, 0x02, a);
+    }
     std::int32_t read32(unsigned axes, std::uint8_t code) {
         command(axes, code);
         const std::uint16_t lo = rr(6);

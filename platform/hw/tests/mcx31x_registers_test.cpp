@@ -49,8 +49,7 @@ TEST(Mcx31xRegisters, ModeRegistersGoToTheSelectedAxesAndStatusComesFromX) {
 
 TEST(Mcx31xRegisters, LowByteComesFromTheSnapshotTakenWithTheHighByte) {
     ChipPorts chip;
-    chip.data16(1, 0x04, 100);
-    chip.data16(1, 0x05, 100);
+    chip.speeds(1, 100, 100);
     chip.data32(1, 0x06, 50);  // 1 ms at 50,000 PPS
     chip.command(1, 0x20);
     chip.chip->read(1);  // RR0 high byte: snapshot while X drives
@@ -105,8 +104,7 @@ TEST(Mcx31xRegisters, ResetStopsDrivesAndClearsCounters) {
 
 TEST(Mcx31xRegisters, CountersAreSettableDuringADrive) {
     ChipPorts chip;
-    chip.data16(1, 0x04, 100);
-    chip.data16(1, 0x05, 100);
+    chip.speeds(1, 100, 100);
     chip.command(1, 0x22);
     chip.clock.advance(milliseconds(10));
     chip.data32(1, 0x09, -100);
@@ -129,8 +127,7 @@ TEST(Mcx31xRegisters, EncoderModesDivideTheCount) {
         m.encoder_ratio = c.ratio;
         ChipPorts chip{{m, m}};
         chip.axis_wr(kAxisX, 2, c.wr2);
-        chip.data16(1, 0x04, 100);
-        chip.data16(1, 0x05, 100);
+        chip.speeds(1, 100, 100);
         chip.data32(1, 0x06, 1000);
         chip.command(1, 0x20);
         chip.clock.advance(seconds(1));
@@ -143,8 +140,7 @@ TEST(Mcx31xRegisters, VariableRingWrapsBothCounters) {
     chip.data32(1, 0x0B, 999);
     chip.data32(1, 0x0C, 999);
     chip.axis_wr(kAxisX, 3, 0x0140);
-    chip.data16(1, 0x04, 100);
-    chip.data16(1, 0x05, 100);
+    chip.speeds(1, 100, 100);
     chip.data32(1, 0x06, 2500);
     chip.command(1, 0x20);
     chip.clock.advance(seconds(1));
