@@ -69,7 +69,9 @@ HANDLE find_first(std::string_view spec, Found& first) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+    // In name order ignoring case, as the controllers' file systems list them.
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return fold_case(a.name) < fold_case(b.name); });
     auto handle = std::make_shared<FindHandle>(std::move(found));
     first = handle->found[0];
     handle->next = 1;

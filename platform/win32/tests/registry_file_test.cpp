@@ -1,0 +1,132 @@
+// The registry file: what a restart finds, and files that must be refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "boot/test_controller.h"
+#include "win32/registry.h"
+
+namespace tavro::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+Registry& filled(Registry& reg) {
+    reg.set_dword("SYSTEM\\CurrentControlSet\\Services\\tavrof", "ActiveDevices", 0x06);
+    reg.set_string("Drivers\\BuiltIn\\ZEV4", "Dll", "TAVRO.DLL");
+    reg.set("Odd\tname%key\\x", "multi\nline", RegValue{REG_MULTI_SZ, {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}});
+    reg.set("Bin", "", RegValue::binary({0x00, 0xFF, 0x10}));
+    reg.create_key("Empty\\Key");
+    return reg;
+}
+
+TEST(RegistryFile, SavedTreeLoadsBackWhole) {
+    TempDir dir;
+    Registry saved;
+    filled(saved).create_key("Drivers\\Active", true);
+    saved.create_key("Drivers\\Active\\01");  // below a volatile key: volatile too
+    saved.set_string("Drivers\\Active\\01", "Name", "ZEV4:");
+    saved.save(dir.path() / "registry.txt");
+    EXPECT_EQ(fs::directory_iterator(dir.path())->path().filename(), "registry.txt") << "no temporary file is left";
+
+    Registry loaded;
+    loaded.load(dir.path() / "registry.txt");
+    Registry expected;
+    filled(expected);
+    expected.create_key("Drivers");
+    EXPECT_EQ(loaded.dump(), expected.dump()) << "volatile keys are not written";
+    EXPECT_EQ(loaded.get_dword("system\\currentcontrolset\\services\\TAVROF", "activedevices"), 0x06u);
+    EXPECT_TRUE(loaded.key_exists("Empty\\Key"));
+}
+
+TEST(RegistryFile, MissingFileIsAnEmptyRegistry) {
+    TempDir dir;
+    Registry reg;
+    reg.set_dword("A", "B", 1);
+    reg.load(dir.path() / "none.txt");
+    EXPECT_FALSE(reg.key_exists("A"));
+}
+
+struct Corruption {
+    const char* what;
+    std::string (*damage)(std::string);
+    const char* message;
+};
+
+constexpr Corruption kCorruptions[] = {
+    {"empty", [](std::string) { return std::string(); }, "no end line"},
+    {"foreign header", [](std::string s) { return "[HKLM]\n" + s.substr(s.find('\n') + 1); }, ":1: not a registry file"},
+    {"cut before the end line", [](std::string s) { return s.substr(0, s.rfind("end\t")); }, "no end line"},
+    {"cut inside a line", [](std::string s) { return s.substr(0, s.size() / 2); }, "cut off"},
+    {"a value byte changed",
+     [](std::string s) {
+         s[s.find("060000")] = '7';
+         return s;
+     },
+     "checksum"},
+    {"a line dropped",
+     [](std::string s) {
+         const auto at = s.find("value\t");
+         return s.erase(at, s.find('\n', at) - at + 1);
+     },
+     "record count"},
+    {"bad hex", [](std::string s) { return s.replace(s.find("060000"), 2, "zz"); }, "bad value data"},
+    {"unknown record", [](std::string s) { return s.insert(s.find('\n') + 1, "junk\n"); }, ":2: unknown record"},
+    {"trailing data", [](std::string s) { return s + "key\tX\n"; }, "after the end line"},
+};
+
+TEST(RegistryFile, CorruptFilesAreRefusedAndLeaveTheTree) {
+    TempDir dir;
+    const auto file = dir.path() / "registry.txt";
+    Registry saved;
+    filled(saved).save(file);
+    const std::string good = read_file(file);
+    for (const auto& c : kCorruptions) {
+        SCOPED_TRACE(c.what);
+        write_file(file, c.damage(good));
+        Registry reg;
+        reg.set_dword("Kept", "Value", 7);
+        try {
+            reg.load(file);
+            ADD_FAILURE() << "loaded a corrupt file";
+        } catch (const RegistryError& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(reg.get_dword("Kept", "Value"), 7u);
+    }
+}
+
+TEST(RegistryFile, ControllerKeepsRegistryAcrossRestartAndRefusesCorruptOne) {
+    TestController controller;
+    const auto file = controller->registry_file();
+    EXPECT_TRUE(controller->installed_now());
+    controller->registry().set_dword("Software\\Test", "Count", 41);
+    controller.restart();
+    EXPECT_FALSE(controller->installed_now());
+    EXPECT_EQ(controller->registry().get_dword("Software\\Test", "Count"), 41u);
+
+    shutdown();
+    std::string text = read_file(file);
+    text[text.find("29000000")] = '3';
+    write_file(file, text);
+    EXPECT_THROW(controller.restart(), RegistryError);
+    EXPECT_FALSE(controller_running()) << "nothing boots on a corrupt registry";
+    EXPECT_EQ(read_file(file), text) << "the refused file is left for repair";
+}
+
+}  // namespace
+}  // namespace tavro::platform
