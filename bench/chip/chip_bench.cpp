@@ -1,5 +1,5 @@
-// How fast the MCX31x model simulates: a long single-axis move and a circle,
-// each polled through the chip's ports the way the driver polls a drive. The
+// How fast the MCX31x model simulates: a long single-axis move polled every
+// 20 ms and a circle polled every millisecond, through the chip's ports. The
 // counter sim_seconds is simulated time per wall second (the ratio).
 #include <benchmark/benchmark.h>
 
@@ -33,12 +33,12 @@ public:
         const std::uint16_t lo = rr(6);
         return static_cast<std::int32_t>(std::uint32_t{rr(7)} << 16 | lo);
     }
-    // The driver's done query and a position read, every `poll` of simulated time.
-    double poll_until_stopped(Nanos poll) {
+    // The drive bits and the positions of the moving axes, every `poll` of simulated time.
+    double poll_until_stopped(Nanos poll, unsigned axes) {
         const Nanos start = clock.now();
         while (rr(0) & 3) {
-            benchmark::DoNotOptimize(lp(1));
-            benchmark::DoNotOptimize(lp(2));
+            for (unsigned a : {1u, 2u})
+                if (axes & a) benchmark::DoNotOptimize(lp(a));
             clock.advance(poll);
         }
         return static_cast<double>(clock.now() - start) * 1e-9;
@@ -61,7 +61,7 @@ void TCurveMove(benchmark::State& state) {
         p.data(1, 0x02, 128);
         p.data(1, 0x06, 38'000'000);
         p.wr(0, dir++ % 2 ? 0x0121 : 0x0120);
-        simulated += p.poll_until_stopped(milliseconds(10));
+        simulated += p.poll_until_stopped(milliseconds(20), 1);
     }
     state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
@@ -80,7 +80,7 @@ void CircleAt4MPPS(benchmark::State& state) {
         p.data(3, 0x06, 0);
         p.wr(0, 0x003B);
         p.wr(0, 0x0033);
-        simulated += p.poll_until_stopped(milliseconds(1));
+        simulated += p.poll_until_stopped(milliseconds(1), 3);
     }
     state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
