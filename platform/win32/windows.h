@@ -69,7 +69,9 @@ typedef struct HKEY__* HKEY;
 typedef HKEY* PHKEY;
 typedef struct HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
-typedef LONG_PTR (*FARPROC)();
+// Callers cast it to the export's real type; this type converts to any
+// function pointer type without a warning.
+typedef void (*FARPROC)(void);
 
 typedef union _LARGE_INTEGER {
     struct {
