@@ -1,0 +1,54 @@
+// The process's card table and scan count, and the present map.
+#include <algorithm>
+#include <array>
+
+#include "boot/shared_section.h"
+#include "command.h"
+
+namespace tavro::lib {
+
+namespace {
+
+std::array<CardTableEntry, kSlotCount> cards;
+WORD card_count = 0;
+
+// Where the map lives when the XP build's shared section cannot be mapped:
+// the process then keeps its own map rather than fail its attach.
+std::array<BYTE, kSlotCount> own_map{};
+
+BYTE* map_storage() {
+    if constexpr (kCeBuild) {
+        return own_map.data();
+    } else {
+        // One copy for every process of the controller that loads the library.
+        static BYTE* const shared = static_cast<BYTE*>(tavro_shared_section("tavrof_DLL.Shared", kSlotCount));
+        return shared != nullptr ? shared : own_map.data();
+    }
+}
+
+}  // namespace
+
+CardTableEntry* card_entry(unsigned slot) { return slot_in_range(slot) ? &cards[slot - kFirstSlot] : nullptr; }
+
+bool card_is_found(const CardTableEntry& entry) {
+    if (entry.devicePath[0] == 0) return false;
+    return !kCeBuild || entry.moduleId != kNoModuleId;
+}
+
+bool card_is_open(const CardTableEntry& entry) { return entry.deviceHandle != INVALID_HANDLE_VALUE; }
+
+WORD& scanned_card_count() { return card_count; }
+
+BYTE* present_map() { return map_storage(); }
+
+void clear_card_table() {
+    std::fill_n(present_map(), kSlotCount, BYTE{0});
+    for (auto& entry : cards) {
+        entry.deviceHandle = INVALID_HANDLE_VALUE;
+        entry.moduleId = kNoModuleId;
+        entry.devicePath[0] = 0;
+    }
+    card_count = 0;
+}
+
+}  // namespace tavro::lib

@@ -1,0 +1,64 @@
+// Discovery on the XP controller: the kernel driver publishes the slots whose
+// module answered (`ActiveDevices`) in its service key, and the installation
+// the module id of each slot in the slot's sub-key.
+#include <cstdio>
+
+#include "discovery.h"
+
+namespace tavro::lib {
+
+namespace {
+
+constexpr const char* kServiceKey = "SYSTEM\\CurrentControlSet\\Services\\tavrof";
+
+// Closes the key when it goes out of scope.
+struct RegistryKey {
+    HKEY key = nullptr;
+    RegistryKey() = default;
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+    ~RegistryKey() {
+        if (key != nullptr) RegCloseKey(key);
+    }
+    bool open(HKEY parent, const char* name) { return RegOpenKeyExA(parent, name, 0, KEY_READ, &key) == ERROR_SUCCESS; }
+};
+
+bool read_dword(HKEY key, const char* name, DWORD& value) {
+    DWORD type = 0;
+    DWORD size = sizeof value;
+    return RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+           type == REG_DWORD && size == sizeof value;
+}
+
+void record_card(unsigned slot, DWORD moduleId) {
+    CardTableEntry& entry = *card_entry(slot);
+    std::snprintf(entry.devicePath, kDevicePathChars, "\\\\.\\tavrof-%u", slot);
+    present_map()[slot - kFirstSlot] = 1;
+    entry.moduleId = static_cast<BYTE>(moduleId);
+    ++scanned_card_count();
+}
+
+}  // namespace
+
+ResultCode scan_registry() {
+    RegistryKey service;
+    if (!service.open(HKEY_LOCAL_MACHINE, kServiceKey)) return ERROR_REGISTRY_KEY_OPEN;
+    DWORD active = 0;
+    if (!read_dword(service.key, "ActiveDevices", active)) return ERROR_REGISTRY_VALUE_READ;
+    for (unsigned slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tavrof-%u", slot);
+        RegistryKey sub;
+        DWORD moduleId = 0;
+        if (!sub.open(service.key, name) || !read_dword(sub.key, "ModuleID", moduleId)) continue;
+        if (moduleId != MODULE_ID_TAVROF || (active & (1u << slot)) == 0) continue;
+        record_card(slot, moduleId);
+    }
+    return SUCCESS_NO_ERROR;
+}
+
+HANDLE open_card_device(const CardTableEntry& entry) {
+    return CreateFileA(entry.devicePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+}  // namespace tavro::lib
