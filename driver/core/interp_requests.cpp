@@ -29,6 +29,16 @@ std::uint16_t refuse_start(MotionRequest& out, std::uint16_t status) {
     return status;
 }
 
+// Common head of the three starts: the stop reason, the busy test, WR5's
+// vector-speed bits cleared and X's profile bits.
+std::uint16_t begin_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out, std::uint16_t profile) {
+    record_master_stop_reason(ctx, in);
+    if (load(ctx.interpBusy) != 0) return refuse_start(out, DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
+    update_wr5(ctx, kVectorSpeedKeep, 0);
+    update_mode_field(ctx, kX, ModeRegister::Wr3, kProfileBitsKeep, profile);
+    return DRV_SUCCESS;
+}
+
 void write_end_points(DeviceContext& ctx, std::uint32_t x, std::uint32_t y) {
     write_data32(ctx, AXIS_X, CMD_OUTPUT_PULSES, x);
     write_data32(ctx, AXIS_Y, CMD_OUTPUT_PULSES, y);
@@ -76,12 +86,8 @@ std::uint16_t run_segment(DeviceContext& ctx, bool queued, std::uint16_t command
 }  // namespace
 
 std::uint16_t handle_t_line2_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    record_master_stop_reason(ctx, in);
-    if (load(ctx.interpBusy) != 0) return refuse_start(out, DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
-
     const std::uint16_t mode = u16(in, 6);
-    update_wr5(ctx, kVectorSpeedKeep, 0);
-    update_mode_field(ctx, kX, ModeRegister::Wr3, kProfileBitsKeep, mode & 7);
+    if (const auto s = begin_start(ctx, in, out, mode & 7); s != DRV_SUCCESS) return s;
     write_data16(ctx, AXIS_X, CMD_DRIVE_SPEED, u16(in, 3));
     write_data16(ctx, AXIS_X, CMD_ACCELERATION, u16(in, 4));
     if (!is_constant_speed_mode(mode)) {
@@ -97,11 +103,7 @@ std::uint16_t handle_t_line2_start(DeviceContext& ctx, const MotionRequest& in, 
 }
 
 std::uint16_t handle_s_line2_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    record_master_stop_reason(ctx, in);
-    if (load(ctx.interpBusy) != 0) return refuse_start(out, DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
-
-    update_wr5(ctx, kVectorSpeedKeep, 0);
-    update_mode_field(ctx, kX, ModeRegister::Wr3, kProfileBitsKeep, u16(in, 6));
+    if (const auto s = begin_start(ctx, in, out, u16(in, 6)); s != DRV_SUCCESS) return s;
     write_data16(ctx, AXIS_X, CMD_START_SPEED, u16(in, 2));
     write_data16(ctx, AXIS_X, CMD_DRIVE_SPEED, u16(in, 3));
     write_data16(ctx, AXIS_X, CMD_ACCELERATION, kAccelerationAfterJerk);
@@ -115,12 +117,8 @@ std::uint16_t handle_s_line2_start(DeviceContext& ctx, const MotionRequest& in, 
 // An arc word other than the two arc commands would reach WR0 as some other
 // command: the registers are set up, but no interpolation is started.
 std::uint16_t handle_t_arc2_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    record_master_stop_reason(ctx, in);
-    if (load(ctx.interpBusy) != 0) return refuse_start(out, DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
-
     const std::uint16_t mode = u16(in, 6);
-    update_wr5(ctx, kVectorSpeedKeep, 0);
-    update_mode_field(ctx, kX, ModeRegister::Wr3, kProfileBitsKeep, mode & 7);
+    if (const auto s = begin_start(ctx, in, out, mode & 7); s != DRV_SUCCESS) return s;
     write_data16(ctx, AXIS_X, CMD_DRIVE_SPEED, u16(in, 3));
     write_data16(ctx, AXIS_X, CMD_ACCELERATION, u16(in, 4));
     if (!is_constant_speed_mode(mode)) {

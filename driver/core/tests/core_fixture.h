@@ -20,6 +20,14 @@ inline MotionRequest make_request(std::initializer_list<std::uint32_t> words) {
 
 inline std::uint16_t status_of(const MotionRequest& r) { return motion_request_status(r); }
 
+// Runs request n with w1.. on one record for both directions, as the kernel
+// driver's buffer is, and returns the reply.
+inline MotionRequest run_request(DeviceContext& ctx, std::uint32_t n, std::initializer_list<std::uint32_t> words) {
+    MotionRequest r = make_request(words);
+    EXPECT_TRUE(dispatch_request(ctx, n, r, r)) << "request " << n;
+    return r;
+}
+
 class ScriptedCard : public ::testing::Test {
 protected:
     static constexpr std::uint32_t kBase = 0x2800;
@@ -31,11 +39,8 @@ protected:
         chip.clear_log();
     }
 
-    // Runs request n with w1.. and returns the reply record.
     MotionRequest call(std::uint32_t n, std::initializer_list<std::uint32_t> words) {
-        MotionRequest r = make_request(words);
-        EXPECT_TRUE(dispatch_request(ctx, n, r, r)) << "request " << n;
-        return r;
+        return run_request(ctx, n, words);
     }
     std::uint16_t status(std::uint32_t n, std::initializer_list<std::uint32_t> words) {
         return status_of(call(n, words));

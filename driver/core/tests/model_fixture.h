@@ -57,9 +57,7 @@ protected:
     hw::Mcx31x* chip() { return dynamic_cast<hw::Mcx31x*>(&machine->tavrof(kSlot)->chip()); }
 
     MotionRequest call(std::uint32_t n, std::initializer_list<std::uint32_t> words) {
-        MotionRequest r = make_request(words);
-        EXPECT_TRUE(dispatch_request(ctx, n, r, r)) << "request " << n;
-        return r;
+        return run_request(ctx, n, words);
     }
     std::uint16_t status(std::uint32_t n, std::initializer_list<std::uint32_t> words) {
         return status_of(call(n, words));
