@@ -57,7 +57,7 @@ std::uint16_t check_external_drive(DeviceContext& ctx, std::uint16_t axes, std::
     if (direction == DIR_UNCHECKED) return DRV_SUCCESS;
     constexpr std::uint16_t kExternalDriveBits = 0x0018;
     for (unsigned i = 0; i < 2; ++i)
-        if ((axes & axis_mask(i)) && (ctx.axis[i].wr3Shadow & kExternalDriveBits))
+        if ((axes & axis_mask(i)) && (read_shadow(ctx, i, ModeRegister::Wr3) & kExternalDriveBits))
             return DRV_ERROR_CONFLICT_WITH_MPG_MODE;
     return DRV_SUCCESS;
 }

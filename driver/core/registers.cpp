@@ -167,6 +167,11 @@ std::uint16_t update_mode_field(DeviceContext& ctx, unsigned axis, ModeRegister 
     return value;
 }
 
+std::uint16_t read_shadow(DeviceContext& ctx, unsigned axis, ModeRegister reg) {
+    RegisterGuard guard(ctx);
+    return shadow_of(ctx.axis[axis], reg);
+}
+
 void update_mode_field_axes(DeviceContext& ctx, std::uint16_t axes, ModeRegister reg, std::uint16_t keep,
                             std::uint16_t bits) {
     for (unsigned i = 0; i < 2; ++i)

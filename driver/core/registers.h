@@ -133,6 +133,9 @@ inline constexpr std::uint16_t kAccelerationAfterJerk = 8000;
 enum class ModeRegister : std::uint8_t { Wr1, Wr2, Wr3 };
 std::uint16_t update_mode_field(DeviceContext& ctx, unsigned axis, ModeRegister reg, std::uint16_t keep,
                                 std::uint16_t bits);
+// A shadow as a request outside a mode-field update reads it: under the
+// register lock, since another thread's update may be storing it.
+std::uint16_t read_shadow(DeviceContext& ctx, unsigned axis, ModeRegister reg);
 // The same once per named axis, X before Y.
 void update_mode_field_axes(DeviceContext& ctx, std::uint16_t axes, ModeRegister reg, std::uint16_t keep,
                             std::uint16_t bits);

@@ -90,8 +90,7 @@ std::uint16_t handle_mdi_status_get(DeviceContext& ctx, const MotionRequest& in,
     const std::uint16_t axis = lowest_axis(in.w[1]);
     out.w[1] = 0;
     if (axis == 0) return DRV_SUCCESS;
-    const AxisState& state = ctx.axis[axis_index(axis)];
-
+    const unsigned index = axis_index(axis);
     const std::uint16_t rr0 = read_rr0(ctx);
     const std::uint16_t rr2 = read_axis_register(ctx, axis, Transaction::ReadRr2);
     std::uint16_t word = (rr0_driving(rr0) & axis) ? 0x0001 : 0;
@@ -101,10 +100,12 @@ std::uint16_t handle_mdi_status_get(DeviceContext& ctx, const MotionRequest& in,
     word |= ((rr2 >> 4) & 1) << 4;  // alarm
 
     const std::uint16_t inputs = read_chip_register(ctx, axis == AXIS_X ? RR4 : RR5);
-    word |= active(inputs, 1, state.wr1Shadow, 2) << 5;  // home
-    word |= active(inputs, 0, state.wr1Shadow, 0) << 6;  // near-home
-    if (state.wr2Shadow & 0x8000) word |= active(inputs, 6, state.wr2Shadow, 14) << 8;  // in-position
-    word |= active(inputs, 2, state.wr1Shadow, 4) << 9;  // index
+    const std::uint16_t wr1 = read_shadow(ctx, index, ModeRegister::Wr1);
+    const std::uint16_t wr2 = read_shadow(ctx, index, ModeRegister::Wr2);
+    word |= active(inputs, 1, wr1, 2) << 5;  // home
+    word |= active(inputs, 0, wr1, 0) << 6;  // near-home
+    if (wr2 & 0x8000) word |= active(inputs, 6, wr2, 14) << 8;  // in-position
+    word |= active(inputs, 2, wr1, 4) << 9;  // index
     out.w[1] = word;
     return DRV_SUCCESS;
 }
