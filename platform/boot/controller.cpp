@@ -154,7 +154,7 @@ void Controller::stop() {
     }
 }
 
-void Controller::save_registry() { registry_.save(registry_file()); }
+void Controller::save_registry() { registry_.merge_into(registry_file()); }
 
 Controller& boot(BootOptions options) {
     std::lock_guard lock(boot_mutex());

@@ -39,7 +39,7 @@ bool Registry::key_exists(std::string_view path) const {
 
 void Registry::create_key(std::string_view path, bool is_volatile) {
     std::lock_guard lock(mutex_);
-    create_key_path(root_, path, is_volatile);
+    if (!create_key_path(root_, path, is_volatile)->is_volatile) note({Change::Kind::CreateKey, std::string(path), {}, {}});
 }
 
 bool Registry::delete_tree(std::string_view path) {
@@ -51,7 +51,9 @@ bool Registry::delete_tree(std::string_view path) {
     std::string parent_path;
     for (const auto& p : parts) parent_path = join_key_path(parent_path, p);
     const auto parent = find_key(root_, parent_path);
-    return parent != nullptr && remove_child(*parent, last);
+    if (parent == nullptr || !remove_child(*parent, last)) return false;
+    note({Change::Kind::DeleteTree, std::string(path), {}, {}});
+    return true;
 }
 
 std::vector<std::string> Registry::subkeys(std::string_view path) const {
@@ -66,6 +68,7 @@ std::vector<std::string> Registry::subkeys(std::string_view path) const {
 void Registry::set(std::string_view path, std::string_view name, RegValue value) {
     std::lock_guard lock(mutex_);
     const auto key = create_key_path(root_, path, false);
+    if (!key->is_volatile) note({Change::Kind::SetValue, std::string(path), std::string(name), value});
     if (RegValue* existing = key->value(name)) {
         *existing = std::move(value);
         return;
@@ -111,6 +114,7 @@ bool Registry::delete_value(std::string_view path, std::string_view name) {
     for (auto it = key->values.begin(); it != key->values.end(); ++it) {
         if (iequals(it->first, name)) {
             key->values.erase(it);
+            if (!key->is_volatile) note({Change::Kind::DeleteValue, std::string(path), std::string(name), {}});
             return true;
         }
     }
@@ -124,6 +128,11 @@ std::vector<std::string> Registry::value_names(std::string_view path) const {
         for (const auto& [name, v] : key->values) out.push_back(name);
     }
     return out;
+}
+
+void Registry::note(Change change) {
+    std::lock_guard lock(mutex_);
+    changes_.push_back(std::move(change));
 }
 
 void Registry::inject(RegFault fault) {

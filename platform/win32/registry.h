@@ -87,6 +87,11 @@ public:
     // renames it over `file`: a crash leaves the old or the new file whole.
     // Throws RegistryError when the file cannot be written.
     void save(const std::filesystem::path& file) const;
+    // Like save, but writes the file as it is now (another process on the
+    // same state directory may have saved since) with the changes made here
+    // since the last load or merge applied on top, under a lock on the file.
+    // Throws RegistryError when the file is corrupt or cannot be written.
+    void merge_into(const std::filesystem::path& file);
     // The tree as text, for test failure messages.
     std::string dump() const;
 
@@ -95,10 +100,20 @@ public:
     std::shared_ptr<Key> root() const;
     std::recursive_mutex& mutex() const { return mutex_; }
 
+    // One change to a persistent key, as merge_into replays it.
+    struct Change {
+        enum class Kind { CreateKey, DeleteTree, SetValue, DeleteValue } kind;
+        std::string path;
+        std::string name;
+        RegValue value;
+    };
+    void note(Change change);
+
 private:
     mutable std::recursive_mutex mutex_;
     std::shared_ptr<Key> root_;
     std::vector<RegFault> faults_;
+    std::vector<Change> changes_;
 };
 
 // The running controller's registry (boots the controller on first use).

@@ -86,6 +86,7 @@ LSTATUS create_key(HKEY parent, const std::string& sub, DWORD options, REGSAM sa
     bool created = false;
     auto key = existing != nullptr ? existing
                                    : create_key_path(base.key, sub, (options & REG_OPTION_VOLATILE) != 0, &created);
+    if (created && !key->is_volatile) reg.note({Registry::Change::Kind::CreateKey, path, {}, {}});
     if (disposition != nullptr) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     *result = reinterpret_cast<HKEY>(insert_handle(std::make_shared<KeyHandle>(std::move(key), path, rights_of(sam))));
     return ERROR_SUCCESS;
@@ -158,6 +159,7 @@ LSTATUS set_value(HKEY handle, const std::string& name, DWORD type, std::vector<
     if ((key.access & KEY_SET_VALUE) == 0) return ERROR_ACCESS_DENIED;
     if (const auto fault = reg.fault_for(RegOp::Set, key.path, name)) return static_cast<LSTATUS>(*fault);
     RegValue value{type, std::move(data)};
+    if (!key.key->is_volatile) reg.note({Registry::Change::Kind::SetValue, key.path, name, value});
     if (RegValue* existing = key.key->value(name)) {
         *existing = std::move(value);
     } else {
@@ -177,6 +179,7 @@ LSTATUS delete_value(HKEY handle, const std::string& name) {
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (iequals(it->first, name)) {
             values.erase(it);
+            if (!key.key->is_volatile) reg.note({Registry::Change::Kind::DeleteValue, key.path, name, {}});
             return ERROR_SUCCESS;
         }
     }
@@ -204,6 +207,7 @@ LSTATUS delete_key(HKEY handle, const std::string& sub) {
     if (target == nullptr) return ERROR_FILE_NOT_FOUND;
     if (!recursive && !target->children.empty()) return ERROR_ACCESS_DENIED;
     remove_child(*parent, last);
+    if (!target->is_volatile) reg.note({Registry::Change::Kind::DeleteTree, path, {}, {}});
     return ERROR_SUCCESS;
 }
 

@@ -7,6 +7,7 @@
 //   value	ActiveDevices	4	06000000
 //   end	2	1a2b3c4d
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,6 +17,7 @@
 
 #include "win32/registry.h"
 #include "win32/registry_tree.h"
+#include "win32/text.h"
 
 namespace tavro::platform {
 namespace {
@@ -198,35 +200,24 @@ bool write_durably(const std::string& path, std::string_view text) {
     return ::close(fd) == 0 && ok;
 }
 
-}  // namespace
-
-void Registry::load(const std::filesystem::path& file) {
+// The tree of a registry file; an empty one when there is no file.
+std::shared_ptr<RegKey> read_tree(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) {
-            std::lock_guard lock(mutex_);
-            root_ = std::make_shared<Key>();
-            return;
-        }
+        if (!std::filesystem::exists(file, ec)) return std::make_shared<RegKey>();
         throw RegistryError("cannot read registry file " + file.string());
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    auto root = Parser(file).parse(buffer.str());
-    std::lock_guard lock(mutex_);
-    root_->mark_deleted();
-    root_ = std::move(root);
+    return Parser(file).parse(buffer.str());
 }
 
-void Registry::save(const std::filesystem::path& file) const {
+void write_tree(const RegKey& root, const std::filesystem::path& file) {
     std::ostringstream out;
     out << kHeader << '\n';
     std::size_t records = 0;
-    {
-        std::lock_guard lock(mutex_);
-        write_key(out, *root_, "", records, false);
-    }
+    write_key(out, root, "", records, false);
     std::string text = out.str();
     char end[64];
     std::snprintf(end, sizeof end, "end\t%zu\t%08x\n", records, crc32(text));
@@ -244,6 +235,76 @@ void Registry::save(const std::filesystem::path& file) const {
         std::filesystem::remove(temp, ec);
         throw RegistryError("cannot replace registry file " + file.string());
     }
+}
+
+void apply(const std::shared_ptr<RegKey>& root, const Registry::Change& c) {
+    using Kind = Registry::Change::Kind;
+    switch (c.kind) {
+        case Kind::CreateKey: create_key_path(root, c.path, false); break;
+        case Kind::SetValue: {
+            const auto key = create_key_path(root, c.path, false);
+            if (RegValue* v = key->value(c.name)) {
+                *v = c.value;
+            } else {
+                key->values.emplace_back(c.name, c.value);
+            }
+            break;
+        }
+        case Kind::DeleteValue:
+            if (const auto key = find_key(root, c.path)) {
+                std::erase_if(key->values, [&](const auto& v) { return iequals(v.first, c.name); });
+            }
+            break;
+        case Kind::DeleteTree: {
+            auto parts = split_key_path(c.path);
+            if (parts.empty()) break;
+            const std::string last = parts.back();
+            parts.pop_back();
+            std::string parent_path;
+            for (const auto& p : parts) parent_path = join_key_path(parent_path, p);
+            if (const auto parent = find_key(root, parent_path)) remove_child(*parent, last);
+            break;
+        }
+    }
+}
+
+// Held while a process reads, merges and replaces the registry file.
+class FileLock {
+public:
+    explicit FileLock(const std::filesystem::path& file)
+        : fd_(::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) throw RegistryError("cannot lock registry file " + file.string());
+    }
+    ~FileLock() { ::close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+void Registry::load(const std::filesystem::path& file) {
+    auto root = read_tree(file);
+    std::lock_guard lock(mutex_);
+    root_->mark_deleted();
+    root_ = std::move(root);
+    changes_.clear();
+}
+
+void Registry::save(const std::filesystem::path& file) const {
+    std::lock_guard lock(mutex_);
+    write_tree(*root_, file);
+}
+
+void Registry::merge_into(const std::filesystem::path& file) {
+    std::lock_guard lock(mutex_);
+    FileLock file_lock(file);
+    const auto tree = read_tree(file);
+    for (const auto& change : changes_) apply(tree, change);
+    write_tree(*tree, file);
+    changes_.clear();
 }
 
 std::string Registry::dump() const {

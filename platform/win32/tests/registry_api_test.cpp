@@ -244,3 +244,37 @@ TEST_F(RegistryApi, EnumeratesValuesInTheOrderTheyWereSet) {
 
 }  // namespace
 }  // namespace tavro::platform
+
+namespace tavro::platform {
+namespace {
+
+TEST(RegistryApiRestart, ChangesThroughTheCallsSurviveARestart) {
+    TestController controller(hw::PlatformKind::BranoCe6);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Drivers\\BuiltIn\\ZEV8", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr), 0);
+    const DWORD slot = 7;
+    ASSERT_EQ(RegSetValueExW(key, u"SlotNum", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&slot), 4), 0);
+    RegCloseKey(key);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Empty\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), 0);
+    RegCloseKey(key);
+    ASSERT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Drivers\\BuiltIn\\ZEV2"), 0);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Drivers\\BuiltIn\\ZEV3", 0, KEY_ALL_ACCESS, &key), 0);
+    ASSERT_EQ(RegDeleteValueA(key, "Priority256"), 0);
+    RegCloseKey(key);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Drivers\\Active\\77", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr), 0);
+    RegCloseKey(key);
+
+    controller.restart();
+    Registry& reg = controller->registry();
+    EXPECT_EQ(reg.get_dword("Drivers\\BuiltIn\\ZEV8", "SlotNum"), 7u);
+    EXPECT_TRUE(reg.key_exists("Empty\\New"));
+    EXPECT_FALSE(reg.key_exists("Drivers\\BuiltIn\\ZEV2"));
+    EXPECT_FALSE(reg.get("Drivers\\BuiltIn\\ZEV3", "Priority256").has_value());
+    EXPECT_TRUE(reg.get("Drivers\\BuiltIn\\ZEV3", "SlotNum").has_value());
+    EXPECT_FALSE(reg.key_exists("Drivers\\Active\\77")) << "keys below Drivers\\Active are volatile";
+}
+
+}  // namespace
+}  // namespace tavro::platform

@@ -110,6 +110,36 @@ TEST(RegistryFile, CorruptFilesAreRefusedAndLeaveTheTree) {
     }
 }
 
+// Two processes on one state directory: each one's save keeps what the
+// other saved since it booted.
+TEST(RegistryFile, MergeKeepsChangesOfOthersSavedMeanwhile) {
+    TempDir dir;
+    const auto file = dir.path() / "registry.txt";
+    Registry installed;
+    installed.set_dword("Drivers\\BuiltIn\\ZEV2", "SlotNum", 1);
+    installed.set_dword("Drivers\\BuiltIn\\ZEV4", "SlotNum", 3);
+    installed.merge_into(file);
+
+    Registry tool, program;
+    tool.load(file);
+    program.load(file);
+    tool.delete_tree("Drivers\\BuiltIn\\ZEV2");
+    tool.set_dword("Drivers\\BuiltIn\\ZEV8", "SlotNum", 7);
+    tool.merge_into(file);
+    program.set_dword("SYSTEM\\Test", "Written", 1);
+    program.create_key("Drivers\\Active", true);
+    program.set_string("Drivers\\Active\\01", "Name", "ZEV4:");
+    program.merge_into(file);
+
+    Registry after;
+    after.load(file);
+    EXPECT_FALSE(after.key_exists("Drivers\\BuiltIn\\ZEV2"));
+    EXPECT_EQ(after.get_dword("Drivers\\BuiltIn\\ZEV4", "SlotNum"), 3u);
+    EXPECT_EQ(after.get_dword("Drivers\\BuiltIn\\ZEV8", "SlotNum"), 7u);
+    EXPECT_EQ(after.get_dword("SYSTEM\\Test", "Written"), 1u);
+    EXPECT_FALSE(after.key_exists("Drivers\\Active\\01"));
+}
+
 TEST(RegistryFile, ControllerKeepsRegistryAcrossRestartAndRefusesCorruptOne) {
     TestController controller;
     const auto file = controller->registry_file();
