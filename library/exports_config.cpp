@@ -1,0 +1,110 @@
+// The axis configuration setters: slot and single axis first, then the
+// configuration words in argument order, then one request whose words are
+// bit fields of the chip's mode registers, unconverted.
+#include "exports_request.h"
+
+using namespace tavro::lib;
+
+namespace {
+
+constexpr WORD kPulseDirectionMode = 0x40;
+constexpr WORD kInpOn = 0x8000;
+constexpr WORD kAlarmOn = 0x2000;
+constexpr WORD kFilterOn = 1;
+constexpr WORD kSoftLimitsOn = 3;
+constexpr WORD kOut1Bit[2] = {0x0002, 0x0200};  // WR4 bit of X, of Y
+
+}  // namespace
+
+extern "C" {
+
+ResultCode tavro_set_pls_cfg(BYTE slot, WORD axis, WORD mode, WORD pulseLogic, WORD dirLogic) {
+    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_request_params(KORVX_REQ_PULSE_MODE_SET, mode, pulseLogic, dirLogic, 0)) return rc;
+    MotionRequest r = axis_request(axis);
+    // The direction logic means nothing with two pulse outputs.
+    r.w[2] = mode == kPulseDirectionMode ? (kPulseDirectionMode | pulseLogic | dirLogic) : (mode | pulseLogic);
+    return send_unmapped(slot, KORVX_REQ_PULSE_MODE_SET, r, ERROR_PULSE_MODE_SET);
+}
+
+ResultCode tavro_set_enc_cfg(BYTE slot, WORD axis, WORD mode, WORD /*unused*/) {
+    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_request_params(KORVX_REQ_ENCODER_MODE_SET, mode, 0, 0, 0)) return rc;
+    MotionRequest r = axis_request(axis);
+    r.w[2] = mode;
+    return send_unmapped(slot, KORVX_REQ_ENCODER_MODE_SET, r, ERROR_ENCODER_MODE_SET);
+}
+
+ResultCode tavro_set_limit(BYTE slot, WORD axis, WORD logic, WORD stopMode) {
+    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_request_params(KORVX_REQ_LIMIT_SENSOR_SET, logic, stopMode, 0, 0)) return rc;
+    MotionRequest r = axis_request(axis);
+    r.w[2] = logic | stopMode;
+    return send_unmapped(slot, KORVX_REQ_LIMIT_SENSOR_SET, r, ERROR_LIMIT_SENSOR_SET);
+}
+
+ResultCode tavro_set_inp(BYTE slot, WORD axis, WORD enable, WORD level) {
+    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_request_params(KORVX_REQ_INP_SET, enable, level, 0, 0)) return rc;
+    MotionRequest r = axis_request(axis);
+    r.w[2] = enable == kInpOn ? (kInpOn | level) : 0;
+    r.w[3] = 0;
+    return send_unmapped(slot, KORVX_REQ_INP_SET, r, ERROR_INP_SIGNAL_SET);
+}
+
+ResultCode tavro_set_alarm(BYTE slot, WORD axis, WORD enable, WORD level) {
+    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_request_params(KORVX_REQ_ALARM_SET, enable, level, 0, 0)) return rc;
+    MotionRequest r = axis_request(axis);
+    r.w[2] = enable == kAlarmOn ? (kAlarmOn | level) : 0;
+    return send_unmapped(slot, KORVX_REQ_ALARM_SET, r, ERROR_ALARM_SIGNAL_SET);
+}
+
+ResultCode tavro_servo_on(BYTE slot, WORD axis, BYTE on, BYTE value) {
+    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (on > 1) return ERROR_INVALID_SERVO_SETTING;
+    MotionRequest r = axis_request(axis);
+    r.w[2] = on == 1 ? kOut1Bit[axis == AXIS_Y ? 1 : 0] : 0;
+    r.w[3] = value;
+    return send_unmapped(slot, KORVX_REQ_OUT1_SET, r, ERROR_SERVO_ON_SET);
+}
+
+ResultCode tavro_set_filter(BYTE slot, WORD axis, WORD enable, WORD inputs, WORD delay) {
+    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_request_params(KORVX_REQ_FILTER_SET, enable, inputs, delay, 0)) return rc;
+    MotionRequest r = axis_request(axis);
+    r.w[2] = enable == kFilterOn ? (inputs | delay) : 0;
+    return send_unmapped(slot, KORVX_REQ_FILTER_SET, r, ERROR_FILTER_SET);
+}
+
+ResultCode tavro_set_softlimit(BYTE slot, WORD axis, WORD enable, WORD source, LONG plusLimit, LONG minusLimit) {
+    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_request_params(KORVX_REQ_SW_LIMIT_SET, enable, source, 0, 0)) return rc;
+    MotionRequest r = axis_request(axis);
+    r.w[2] = enable == kSoftLimitsOn ? kSoftLimitsOn : 0;
+    r.w[3] = source;
+    r.w[4] = word(plusLimit);
+    r.w[5] = word(minusLimit);
+    return send_mapped(slot, KORVX_REQ_SW_LIMIT_SET, r, ERROR_SW_LIMIT_SET);
+}
+
+ResultCode tavro_set_home_cfg(BYTE slot, WORD axis, WORD homeLogic, WORD nearHomeLogic, WORD indexLogic,
+                              WORD homeMode) {
+    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_request_params(KORVX_REQ_HOME_CFG_SET, homeLogic, nearHomeLogic, indexLogic, homeMode))
+        return rc;
+    MotionRequest r = axis_request(axis);
+    r.w[2] = homeLogic | nearHomeLogic | indexLogic;
+    r.w[3] = homeMode;
+    return send_unmapped(slot, KORVX_REQ_HOME_CFG_SET, r, ERROR_HOME_CFG_SET);
+}
+
+ResultCode tavro_set_int_factor(BYTE slot, WORD axis, WORD factor) {
+    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_request_params(KORVX_REQ_INT_FACTOR_SET, factor, 0, 0, 0)) return rc;
+    MotionRequest r = axis_request(axis);
+    r.w[2] = factor;
+    return send_mapped(slot, KORVX_REQ_INT_FACTOR_SET, r, ERROR_INT_FACTOR_SET);
+}
+
+}  // extern "C"

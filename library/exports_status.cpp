@@ -1,0 +1,107 @@
+// Counters and status read-backs of one axis. The drivers never refuse these
+// requests, so no export reads the status word; results reach the caller
+// under the out-pointer guard once the driver has answered.
+#include <cmath>
+#include <limits>
+
+#include "exports_request.h"
+
+using namespace tavro::lib;
+
+namespace {
+
+// The axis's read request; on success `reply` holds the driver's answer.
+ResultCode read_axis(BYTE slot, WORD axis, KorvxRequest request, ResultCode device_failure, MotionRequest& reply) {
+    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    reply = axis_request(axis);
+    return send_unmapped(slot, request, reply, device_failure);
+}
+
+template <typename T>
+ResultCode deliver(T* out, T value) {
+    return copy_result(guarded_write(out, value));
+}
+
+// A register read-back times the axis's multiplier, truncated toward zero;
+// at large multipliers the acceleration passes the 32-bit range and is held
+// at its end.
+LONG physical(BYTE slot, WORD axis, std::uint32_t reply_word, double factor) {
+    const double value = std::trunc(static_cast<WORD>(reply_word) * axis_range(slot, axis).multiplier * factor);
+    constexpr double kMax = std::numeric_limits<LONG>::max();
+    return value >= kMax ? std::numeric_limits<LONG>::max() : static_cast<LONG>(value);
+}
+
+template <typename T>
+ResultCode get_low(BYTE slot, WORD axis, KorvxRequest request, ResultCode device_failure, T* out) {
+    MotionRequest r;
+    if (const auto rc = read_axis(slot, axis, request, device_failure, r)) return rc;
+    return deliver(out, static_cast<T>(r.w[1]));
+}
+
+ResultCode set_counter(BYTE slot, WORD axis, KorvxRequest request, ResultCode device_failure, LONG value) {
+    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    MotionRequest r = axis_request(axis);
+    r.w[2] = word(value);
+    return send_unmapped(slot, request, r, device_failure);
+}
+
+}  // namespace
+
+extern "C" {
+
+ResultCode tavro_set_cmdcounter(BYTE slot, WORD axis, LONG position) {
+    return set_counter(slot, axis, KORVX_REQ_CMD_COUNTER_SET, ERROR_CMD_COUNTER_SET, position);
+}
+
+ResultCode tavro_set_enccounter(BYTE slot, WORD axis, LONG position) {
+    return set_counter(slot, axis, KORVX_REQ_POS_COUNTER_SET, ERROR_POS_COUNTER_SET, position);
+}
+
+ResultCode tavro_get_cmdcounter(BYTE slot, WORD axis, LONG* position) {
+    return get_low(slot, axis, KORVX_REQ_CMD_COUNTER_GET, ERROR_CMD_COUNTER_GET, position);
+}
+
+ResultCode tavro_get_enccounter(BYTE slot, WORD axis, LONG* position) {
+    return get_low(slot, axis, KORVX_REQ_POS_COUNTER_GET, ERROR_POS_COUNTER_GET, position);
+}
+
+ResultCode tavro_motion_done(BYTE slot, WORD axis, BYTE* done, WORD* endStatus) {
+    MotionRequest r;
+    if (const auto rc = read_axis(slot, axis, KORVX_REQ_MOTION_DONE_GET, ERROR_MOTION_DONE_GET, r)) return rc;
+    if (const auto rc = deliver(done, static_cast<BYTE>(r.w[1]))) return rc;
+    return deliver(endStatus, static_cast<WORD>(r.w[2]));
+}
+
+ResultCode tavro_get_speed(BYTE slot, WORD axis, LONG* speed) {
+    MotionRequest r;
+    if (const auto rc = read_axis(slot, axis, KORVX_REQ_SPEED_GET, ERROR_SPEED_GET, r)) return rc;
+    return deliver(speed, physical(slot, axis, r.w[1], 1.0));
+}
+
+ResultCode tavro_get_acc(BYTE slot, WORD axis, LONG* acceleration) {
+    MotionRequest r;
+    if (const auto rc = read_axis(slot, axis, KORVX_REQ_ACCELERATION_GET, ERROR_ACCELERATION_GET, r)) return rc;
+    return deliver(acceleration, physical(slot, axis, r.w[1], 125.0));
+}
+
+ResultCode tavro_get_mdi_status(BYTE slot, WORD axis, WORD* status) {
+    return get_low(slot, axis, KORVX_REQ_MDI_STATUS_GET, ERROR_DI_STATUS_GET, status);
+}
+
+ResultCode tavro_get_in3(BYTE slot, WORD axis, BYTE* in3) {
+    return get_low(slot, axis, KORVX_REQ_IN3_GET, ERROR_IN3_GET, in3);
+}
+
+ResultCode tavro_get_out1_status(BYTE slot, WORD axis, BYTE* on) {
+    return get_low(slot, axis, KORVX_REQ_OUT1_GET, ERROR_OUT1_GET, on);
+}
+
+ResultCode tavro_get_int_status(BYTE slot, WORD axis, WORD* status) {
+    return get_low(slot, axis, KORVX_REQ_INT_STATUS_GET, ERROR_INT_STATUS_GET, status);
+}
+
+ResultCode tavro_get_error_status(BYTE slot, WORD axis, WORD* status) {
+    return get_low(slot, axis, KORVX_REQ_ERROR_STATUS_GET, ERROR_ERROR_STATUS_GET, status);
+}
+
+}  // extern "C"
