@@ -107,24 +107,31 @@ void BM_Request(benchmark::State& state) {
 }
 BENCHMARK(BM_Request)->DenseRange(0, 2);
 
-// The same requests through the backplane to the chip model; the slot's
-// access log is emptied outside the timed part.
+// The same requests through the backplane to the chip model, each on an idle
+// chip: a started move is undone by a reset outside the timed part, and the
+// slot's access log is emptied there too.
 void BM_RequestOnBackplane(benchmark::State& state) {
     const Typical& t = kTypical[state.range(0)];
     Card card(true);
     state.SetLabel(std::string(korvx_request_info(t.number)->name));
-    std::uint64_t runs = 0;
+    const bool starts_a_drive = t.number == KORVX_REQ_T_MOVE_START;
+    std::uint64_t runs = 0, ports = 0;
     for (auto _ : state) {
+        const std::uint64_t before = card.ports.accesses;
         MotionRequest r = t.request;
         core::dispatch_request(card.ctx, t.number, r, r);
         benchmark::DoNotOptimize(r);
-        if (++runs % 1024 == 0) {
+        ports += card.ports.accesses - before;
+        if (starts_a_drive || ++runs % 1024 == 0) {
             state.PauseTiming();
             card.machine.log(kSlot)->clear();
-            if (t.number == KORVX_REQ_T_MOVE_START) core::reset_chip(card.ctx);
+            if (starts_a_drive) core::reset_chip(card.ctx);
             state.ResumeTiming();
         }
     }
+    const double per_request = static_cast<double>(ports) / static_cast<double>(state.iterations());
+    state.counters["ports"] = per_request;
+    if (per_request != static_cast<double>(t.ports)) state.SkipWithError("port accesses differ from the request's transactions");
 }
 BENCHMARK(BM_RequestOnBackplane)->DenseRange(0, 2);
 
