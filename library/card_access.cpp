@@ -136,7 +136,7 @@ ResultCode tavro_reset_all(void) {
 
 // The loader's notifications; thread notifications do nothing.
 extern "C" BOOL DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) process_attach();
+    if (reason == DLL_PROCESS_ATTACH) return process_attach() ? TRUE : FALSE;
     if (reason == DLL_PROCESS_DETACH) process_detach();
     return TRUE;
 }

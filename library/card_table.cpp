@@ -12,17 +12,14 @@ namespace {
 std::array<CardTableEntry, kSlotCount> cards;
 WORD card_count = 0;
 
-// Where the map lives when the XP build's shared section cannot be mapped:
-// the process then keeps its own map rather than fail its attach.
-std::array<BYTE, kSlotCount> own_map{};
-
 BYTE* map_storage() {
     if constexpr (kCeBuild) {
+        static std::array<BYTE, kSlotCount> own_map{};
         return own_map.data();
     } else {
         // One copy for every process of the controller that loads the library.
-        static BYTE* const shared = static_cast<BYTE*>(tavro_shared_section("tavrof_DLL.Shared", kSlotCount));
-        return shared != nullptr ? shared : own_map.data();
+        static BYTE* const shared = static_cast<BYTE*>(tavro_shared_section("tavrof_DLL_Shared", kSlotCount));
+        return shared;
     }
 }
 
@@ -42,7 +39,7 @@ WORD& scanned_card_count() { return card_count; }
 BYTE* present_map() { return map_storage(); }
 
 void clear_card_table() {
-    std::fill_n(present_map(), kSlotCount, BYTE{0});
+    if (BYTE* map = present_map()) std::fill_n(map, kSlotCount, BYTE{0});
     for (auto& entry : cards) {
         entry.deviceHandle = INVALID_HANDLE_VALUE;
         entry.moduleId = kNoModuleId;

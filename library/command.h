@@ -73,7 +73,9 @@ bool card_is_open(const CardTableEntry& entry);
 // Cards found by the scan; 0 until a scan finds one.
 WORD& scanned_card_count();
 // The present map, one byte per slot in range (index slot - kFirstSlot). On
-// XP it lives in a section shared by every process of the controller.
+// XP it lives in a section shared by every process of the controller;
+// nullptr when that section cannot be mapped (the library then refuses to
+// attach, so no export runs without it).
 BYTE* present_map();
 // Back to the state of a process's first attach: every entry closed, no
 // module, no path, no card counted, the present map cleared.

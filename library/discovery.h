@@ -13,8 +13,8 @@ ResultCode scan_registry();
 // Opens the card's device for reading and writing, unshared.
 HANDLE open_card_device(const CardTableEntry& entry);
 
-// The process's attach and detach notifications.
-void process_attach();
+// The process's attach and detach notifications; false refuses the attach.
+bool process_attach();
 void process_detach();
 
 }  // namespace tavro::lib

@@ -10,11 +10,13 @@ namespace {
 LONG attach_count = 0;
 }
 
-void process_attach() {
-    if (++attach_count != 1) return;
+bool process_attach() {
+    if (present_map() == nullptr) return false;
+    if (++attach_count != 1) return true;
     clear_card_table();
     WORD count = 0;
     tavro_scan(&count, nullptr);
+    return true;
 }
 
 void process_detach() { --attach_count; }
