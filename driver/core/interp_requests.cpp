@@ -9,12 +9,9 @@ namespace tavro::core {
 inline namespace TAVRO_CORE_BUILD_NS {
 namespace {
 
-constexpr std::uint16_t kProfileBitsKeep = 0xFFF8;
 constexpr std::uint16_t kVectorSpeedKeep = 0xFCFF;
 constexpr std::uint16_t kConstantVectorSpeed = 0x0100;
-constexpr std::uint16_t kSeparateDeceleration = 0x0002;
 
-constexpr bool is_constant_speed_mode(std::uint16_t mode) { return (mode & 0xF000) == 0x1000; }
 constexpr bool is_arc_command(std::uint16_t word) { return word == ARC_CW || word == ARC_CCW; }
 
 constexpr unsigned kX = 0;

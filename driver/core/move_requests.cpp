@@ -8,11 +8,6 @@ namespace tavro::core {
 inline namespace TAVRO_CORE_BUILD_NS {
 namespace {
 
-constexpr std::uint16_t kProfileBitsKeep = 0xFFF8;
-constexpr std::uint16_t kSeparateDeceleration = 0x0002;
-
-constexpr bool is_constant_speed_mode(std::uint16_t mode) { return (mode & 0xF000) == 0x1000; }
-
 // The stop command words a caller may send; anything else would reach WR0 as
 // some other command, so it is replaced by the decelerating stop.
 constexpr std::uint16_t stop_command(std::uint16_t word) {

@@ -67,6 +67,14 @@ inline constexpr std::uint16_t RR0_NEXT_SEGMENT_READY = 0x0200;
 inline constexpr std::uint16_t rr0_driving(std::uint16_t rr0) { return rr0 & AXIS_XY; }
 inline constexpr std::uint16_t rr0_errors(std::uint16_t rr0) { return (rr0 >> 4) & AXIS_XY; }
 
+// Mode-field masks and bits that more than one request group uses.
+inline constexpr std::uint16_t kProfileBitsKeep = 0xFFF8;       // WR3 bits 0-2: profile of the next drive
+inline constexpr std::uint16_t kSeparateDeceleration = 0x0002;  // WR3 bit 1, also profile mode bit 1
+inline constexpr std::uint16_t kStopEnablesKeep = 0xFFD5;       // WR1 bits 1, 3, 5: search stop enables
+
+// A profile mode word of 0x1000 to 0x1FFF drives at constant speed (SV = V).
+inline constexpr bool is_constant_speed_mode(std::uint16_t mode) { return (mode & 0xF000) == 0x1000; }
+
 // Transaction types 0 to 9.
 enum class Transaction : std::uint8_t {
     WriteWr1 = 0,

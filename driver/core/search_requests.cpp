@@ -21,10 +21,6 @@ constexpr SearchRule kSearchRules[] = {
     {4, 0x0020, DRV_ERROR_Z_PHASE_SEARCH_NOT_CONFIGURED},
 };
 
-constexpr std::uint16_t kStopEnablesKeep = 0xFFD5;
-constexpr std::uint16_t kProfileBitsKeep = 0xFFF8;
-constexpr std::uint16_t kSeparateDeceleration = 0x0002;
-
 // What a flag pair makes the search do: the drive command, and the direction
 // byte of the error pre-check. A pair that drives nowhere (0, refused later,
 // or 2, set up without a drive) counts only alarm and emergency stop.

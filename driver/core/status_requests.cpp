@@ -11,7 +11,6 @@ namespace {
 constexpr std::uint16_t kSoftLimitCauses = 0x0003;    // RR2
 constexpr std::uint16_t kErrorStopCauses = 0xF000;    // RR1: limit +, limit -, alarm, emergency
 constexpr std::uint16_t kSearchStopCauses = 0x0700;   // RR1: near-home, home, index
-constexpr std::uint16_t kStopEnablesKeep = 0xFFD5;
 
 std::uint16_t read_counter(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out, std::uint16_t command) {
     const std::uint16_t axis = lowest_axis(in.w[1]);
