@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "drive_end.h"
-#include "tavro_api.h"
+#include "motion_library.h"
 
 namespace {
+
+MotionLibrary lib;
 
 constexpr WORD kAxisX = 1;
 constexpr WORD kAxisY = 2;
@@ -45,7 +47,7 @@ void check(const char* call, ResultCode code) {
     const std::string_view name = result_name(code);
     std::fprintf(stderr, "%s() failed: error %d%s%.*s\n", call, code, name.empty() ? "" : " ",
                  static_cast<int>(name.size()), name.data());
-    tavro_close_all();
+    lib.tavro_close_all();
     std::exit(1);
 }
 
@@ -59,10 +61,10 @@ struct AxisSample {
 
 AxisSample sample(BYTE slot, WORD axis) {
     AxisSample s;
-    check("tavro_get_cmdcounter", tavro_get_cmdcounter(slot, axis, &s.command));
-    check("tavro_get_enccounter", tavro_get_enccounter(slot, axis, &s.encoder));
-    check("tavro_get_speed", tavro_get_speed(slot, axis, &s.speed));
-    check("tavro_motion_done", tavro_motion_done(slot, axis, &s.done, &s.end));
+    check("tavro_get_cmdcounter", lib.tavro_get_cmdcounter(slot, axis, &s.command));
+    check("tavro_get_enccounter", lib.tavro_get_enccounter(slot, axis, &s.encoder));
+    check("tavro_get_speed", lib.tavro_get_speed(slot, axis, &s.speed));
+    check("tavro_motion_done", lib.tavro_motion_done(slot, axis, &s.done, &s.end));
     return s;
 }
 
@@ -94,7 +96,7 @@ void watch(BYTE slot, WORD axes) {
         if (!moving) break;
         if (elapsed == kMoveTimeoutMs) {
             std::printf("  the move takes too long: stopping it\n");
-            check("tavro_stop_move_all", tavro_stop_move_all(slot, axes, kDeceleratingStop));
+            check("tavro_stop_move_all", lib.tavro_stop_move_all(slot, axes, kDeceleratingStop));
         }
         Sleep(kPollMs);
     }
@@ -107,33 +109,34 @@ void watch(BYTE slot, WORD axes) {
 }
 
 void configure_axis(BYTE slot, WORD axis) {
-    check("tavro_set_pls_cfg", tavro_set_pls_cfg(slot, axis, 0x40, 0, 0));  // pulse and direction
-    check("tavro_set_enc_cfg", tavro_set_enc_cfg(slot, axis, 0, 0));        // A/B phase 1/1
-    check("tavro_set_limit", tavro_set_limit(slot, axis, 0, 0));            // active low, sudden stop
-    check("tavro_set_home_cfg", tavro_set_home_cfg(slot, axis, 0, 0, 0, 0));
-    check("tavro_set_inp", tavro_set_inp(slot, axis, 0, 0));
-    check("tavro_set_alarm", tavro_set_alarm(slot, axis, 0, 0));
-    check("tavro_servo_on", tavro_servo_on(slot, axis, 1, 1));
-    check("tavro_set_cmdcounter", tavro_set_cmdcounter(slot, axis, 0));
-    check("tavro_set_enccounter", tavro_set_enccounter(slot, axis, 0));
+    check("tavro_set_pls_cfg", lib.tavro_set_pls_cfg(slot, axis, 0x40, 0, 0));  // pulse and direction
+    check("tavro_set_enc_cfg", lib.tavro_set_enc_cfg(slot, axis, 0, 0));        // A/B phase 1/1
+    check("tavro_set_limit", lib.tavro_set_limit(slot, axis, 0, 0));            // active low, sudden stop
+    check("tavro_set_home_cfg", lib.tavro_set_home_cfg(slot, axis, 0, 0, 0, 0));
+    check("tavro_set_inp", lib.tavro_set_inp(slot, axis, 0, 0));
+    check("tavro_set_alarm", lib.tavro_set_alarm(slot, axis, 0, 0));
+    check("tavro_servo_on", lib.tavro_servo_on(slot, axis, 1, 1));
+    check("tavro_set_cmdcounter", lib.tavro_set_cmdcounter(slot, axis, 0));
+    check("tavro_set_enccounter", lib.tavro_set_enccounter(slot, axis, 0));
 }
 
 }  // namespace
 
 int main() {
+    if (!load_motion_library(lib)) return 1;
     WORD count = 0;
-    check("tavro_scan", tavro_scan(&count, nullptr));
+    check("tavro_scan", lib.tavro_scan(&count, nullptr));
     if (count == 0) {
         std::printf("No TavroF is available on your system, please check the system\n");
         return 1;
     }
-    check("tavro_open_all", tavro_open_all());
+    check("tavro_open_all", lib.tavro_open_all());
 
     BYTE slot = 0;
     for (WORD i = 0; i < count; ++i) {
         BYTE card = 0;
         WORD id = 0;
-        check("tavro_get_cardinfo", tavro_get_cardinfo(i, &card, &id));
+        check("tavro_get_cardinfo", lib.tavro_get_cardinfo(i, &card, &id));
         std::printf("TAVRO SlotNo:%d (module id 0x%02X)\n", card, id);
         if (i == 0) slot = card;
     }
@@ -145,21 +148,22 @@ int main() {
     std::printf("T-curve move: X +40000, Y -20000 pulses at up to 20000 PPS\n");
     DWORD sv[2] = {1000, 1000}, v[2] = {20000, 20000}, a[2] = {125000, 125000}, d[2] = {125000, 125000};
     LONG p[2] = {40000, -20000};
-    check("tavro_t_moveall", tavro_t_moveall(slot, kBothAxes, sv, v, a, d, p, nullptr));
+    check("tavro_t_moveall", lib.tavro_t_moveall(slot, kBothAxes, sv, v, a, d, p, nullptr));
     watch(slot, kBothAxes);
 
     std::printf("S-curve move: both axes back to 0\n");
     DWORD k[2] = {1000000, 1000000};
     LONG back[2] = {-40000, 20000};
-    check("tavro_s_moveall", tavro_s_moveall(slot, kBothAxes, sv, v, k, k, back, nullptr));
+    check("tavro_s_moveall", lib.tavro_s_moveall(slot, kBothAxes, sv, v, k, k, back, nullptr));
     watch(slot, kBothAxes);
 
     std::printf("Circular interpolation: a full circle of radius 10000 pulses, counter-clockwise\n");
-    check("tavro_t_arc2_move", tavro_t_arc2_move(slot, kAxisX, kAxisY, 1000, 20000, 125000, kCounterClockwise, 10000, 0, 0, 0,
-                                                     0, 0));
+    // Centre 10000 pulses along X from the start, end point at the start.
+    check("tavro_t_arc2_move",
+          lib.tavro_t_arc2_move(slot, kAxisX, kAxisY, 1000, 20000, 125000, kCounterClockwise, 10000, 0, 0, 0, 0, 0));
     watch(slot, kBothAxes);
 
-    check("tavro_close_all", tavro_close_all());
+    check("tavro_close_all", lib.tavro_close_all());
     std::printf("Done\n");
     return 0;
 }
