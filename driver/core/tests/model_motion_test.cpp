@@ -241,6 +241,23 @@ TEST_F(MotionOnShortRig, SoftwareLimitsStopTheDrive) {
     EXPECT_LE(logical_position(AXIS_Y), -3000);
 }
 
+class MotionOnStridedCard : public ModelCard {
+protected:
+    void SetUp() override {
+        boot(hw::parse_rig("platform = \"brano-ce6\"\n[slot.1]\nmodule = \"tavrof\"\nstride = 4\n", "strided.toml"));
+    }
+};
+
+TEST_F(MotionOnStridedCard, OffsetsAreSpreadByTheStride) {
+    ASSERT_NE(chip(), nullptr);
+    ASSERT_EQ(ctx.stride, 4u);
+    EXPECT_EQ(read_module_id(ctx), MODULE_ID_TAVROF);
+    ASSERT_EQ(status(KORVX_REQ_T_MOVE_START, {AXIS_Y, kSv, kV, kA, kA, 0, 1500, DIR_POSITIVE, 0}), DRV_SUCCESS);
+    EXPECT_EQ(wait_done(AXIS_Y), END_FIXED_PULSE);
+    EXPECT_EQ(logical_position(AXIS_Y), 1500);
+    EXPECT_EQ(chip()->logical_position(hw::kAxisY), 1500);
+}
+
 TEST_F(Motion, ResetRestoresTheChipDefaults) {
     ASSERT_NE(chip(), nullptr);
     call(KORVX_REQ_RANGE_CHANGE, {AXIS_XY, 800000});
