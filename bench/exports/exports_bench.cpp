@@ -1,0 +1,189 @@
+// One library request end to end (export, device call, driver frame, core,
+// port bus, chip model) on each library build, against the floor: the bare
+// port traffic that the same request causes, replayed straight onto the same
+// bus in the same run. Prints ns per call, the ratio to the floor and the heap
+// allocations per call.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "boot/controller.h"
+#include "hw/rig.h"
+#include "tavro_api.h"
+
+namespace {
+
+std::atomic<std::uint64_t> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace hw = tavro::hw;
+namespace platform = tavro::platform;
+
+constexpr int kCalls = 20000;
+constexpr int kRounds = 5;
+constexpr double kGoal = 3.0;
+
+struct Build {
+    const char* name;
+    const char* file;
+    hw::PlatformKind kind;
+};
+constexpr Build kBuilds[] = {
+    {"tavrof_DLL", "tavrof_DLL.so", hw::PlatformKind::BranoXpe},
+    {"tavro_dll (Selvo)", "tavro_dll_selvo.so", hw::PlatformKind::Selvo},
+    {"tavro_dll (CE 6)", "tavro_dll_ce6.so", hw::PlatformKind::BranoCe6},
+};
+
+struct Library {
+    decltype(&tavro_open_all) open_all;
+    decltype(&tavro_get_cardinfo) get_cardinfo;
+    decltype(&tavro_get_cmdcounter) get_cmdcounter;
+    decltype(&tavro_t_move) t_move;
+    decltype(&tavro_close_all) close_all;
+};
+
+template <typename F>
+F resolve(void* handle, const char* name) {
+    auto f = reinterpret_cast<F>(dlsym(handle, name));
+    if (!f) {
+        std::fprintf(stderr, "%s: %s missing\n", name, dlerror());
+        std::exit(1);
+    }
+    return f;
+}
+
+// Median ns per call of `call` over a few rounds.
+double ns_per_call(const std::function<void()>& call) {
+    std::vector<double> rounds;
+    for (int r = 0; r < kRounds; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kCalls; ++i) call();
+        const auto end = std::chrono::steady_clock::now();
+        rounds.push_back(std::chrono::duration<double, std::nano>(end - start).count() / kCalls);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[rounds.size() / 2];
+}
+
+struct Result {
+    double library_ns;
+    double floor_ns;
+    double allocations;
+    std::size_t ports;
+};
+
+// `request` must leave the card as it found it, so that each call causes
+// the same port traffic.
+Result measure(hw::Machine& machine, BYTE slot, const std::function<void()>& request) {
+    hw::AccessLog& log = *machine.log(slot);
+    request();  // warm up
+    log.clear();
+    request();
+    const std::vector<hw::Access> traffic = log.entries();
+    const unsigned stride = machine.rig().slots[slot].stride;
+    const std::uint16_t base = hw::slot_base(slot);
+    hw::PortBus& bus = machine.bus();
+
+    int calls = 0;
+    const auto clearing = [&log, &calls] {
+        if (++calls % 1024 == 0) log.clear();
+    };
+    const std::uint64_t before = g_allocations.load();
+    const double library_ns = ns_per_call([&] {
+        request();
+        clearing();
+    });
+    const double allocations =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(kCalls * kRounds);
+    const double floor_ns = ns_per_call([&] {
+        for (const hw::Access& a : traffic) {
+            const auto port = static_cast<std::uint16_t>(base + a.offset * stride);
+            if (a.dir == hw::Direction::In) {
+                volatile std::uint8_t v = bus.in(port);
+                (void)v;
+            } else {
+                bus.out(port, a.value);
+            }
+        }
+        clearing();
+    });
+    log.clear();
+    return {library_ns, floor_ns, allocations, traffic.size()};
+}
+
+void print(const char* build, const char* request, const Result& r) {
+    std::printf("%-18s %-22s %5zu ports %9.0f ns %9.0f ns floor %6.2fx %6.2f allocs/call%s\n", build, request,
+                r.ports, r.library_ns, r.floor_ns, r.library_ns / r.floor_ns, r.allocations,
+                r.library_ns / r.floor_ns <= kGoal ? "" : "  (above the goal)");
+}
+
+void run(const Build& build, const std::filesystem::path& bin) {
+    char dir[] = "/tmp/tavro_bench_exports_XXXXXX";
+    if (!mkdtemp(dir)) std::exit(1);
+    platform::BootOptions options;
+    options.rig = hw::default_rig(build.kind);
+    options.state_dir = dir;
+    options.manual_clock = true;
+    platform::Controller& controller = platform::boot(std::move(options));
+
+    void* handle = dlopen((bin / build.file).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        std::exit(1);
+    }
+    const Library lib{resolve<decltype(&tavro_open_all)>(handle, "tavro_open_all"),
+                      resolve<decltype(&tavro_get_cardinfo)>(handle, "tavro_get_cardinfo"),
+                      resolve<decltype(&tavro_get_cmdcounter)>(handle, "tavro_get_cmdcounter"),
+                      resolve<decltype(&tavro_t_move)>(handle, "tavro_t_move"),
+                      resolve<decltype(&tavro_close_all)>(handle, "tavro_close_all")};
+    BYTE slot = 0;
+    if (lib.open_all() != 0 || lib.get_cardinfo(0, &slot, nullptr) != 0) {
+        std::fprintf(stderr, "%s: no card to measure on\n", build.name);
+        std::exit(1);
+    }
+    hw::Machine& machine = controller.machine();
+
+    LONG position = 0;
+    print(build.name, "tavro_get_cmdcounter", measure(machine, slot, [&] {
+              if (lib.get_cmdcounter(slot, 1, &position) != 0) std::abort();
+          }));
+    // A move of no pulses ends at once, so every call finds the axis idle.
+    print(build.name, "tavro_t_move", measure(machine, slot, [&] {
+              if (lib.t_move(slot, 1, 500, 100000, 1000000, 1000000, 0, 0) != 0) std::abort();
+          }));
+
+    lib.close_all();
+    dlclose(handle);
+    platform::shutdown();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+int main() {
+    const char* bin = std::getenv("TAVRO_BIN");
+    const std::filesystem::path dir = bin ? std::filesystem::path(bin) : std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    std::printf("Library requests end to end against their bare port traffic (goal: at most %.0fx)\n", kGoal);
+    for (const Build& build : kBuilds) run(build, dir);
+    return 0;
+}
