@@ -21,6 +21,22 @@ bool element(const T* array, unsigned i, T& value) {
     return guarded_read_element(array, i, value);
 }
 
+// Axis i's elements of the four profile arrays (speeds, accelerations or
+// jerk, as the move takes them), its pulse count and its AO, 0 without an
+// AO array.
+struct ProfileElements {
+    DWORD value[4];
+    LONG pulses;
+    SHORT ao;
+};
+
+bool read_profile(unsigned i, const DWORD* const (&arrays)[4], const LONG* p, const SHORT* ao, ProfileElements& e) {
+    for (unsigned k = 0; k < 4; ++k)
+        if (!element(arrays[k], i, e.value[k])) return false;
+    e.ao = 0;
+    return element(p, i, e.pulses) && (ao == nullptr || element(ao, i, e.ao));
+}
+
 // A start the driver refused: the starts before it wait for the release.
 // They are ended where they stand, so that no axis sets off alone, and the
 // hold is released, so that the next several-axis move can hold again.
@@ -83,16 +99,13 @@ ResultCode tavro_t_moveall(BYTE slot, WORD mask, const DWORD* sv, const DWORD* v
                            const LONG* p, const SHORT* ao) {
     return move_several(slot, mask, KORVX_REQ_T_MOVE_START, ERROR_T_MOVE_START,
                         [&](unsigned i, AxisStart& start) -> ResultCode {
-                            DWORD s = 0, speed = 0, acc = 0, dec = 0;
-                            LONG pulses = 0;
-                            SHORT offset = 0;
-                            if (!element(sv, i, s) || !element(v, i, speed) || !element(a, i, acc) ||
-                                !element(d, i, dec) || !element(p, i, pulses) || (ao && !element(ao, i, offset)))
-                                return ERROR_ACCESS_VIOLATION_DATA_COPY;
+                            ProfileElements e;
+                            if (!read_profile(i, {sv, v, a, d}, p, ao, e)) return ERROR_ACCESS_VIOLATION_DATA_COPY;
+                            const auto [s, speed, acc, dec] = e.value;
                             SpeedProfile profile = trapezoid(s, speed, acc, dec);
                             if (const auto rc = convert_profile(slot, kAxisBit[i], profile)) return rc;
-                            start.record = t_move_record(kAxisBit[i], profile, trapezoid_mode(acc, dec), pulses, offset, true);
-                            start.direction = split_pulses(pulses).direction;
+                            start.record = t_move_record(kAxisBit[i], profile, trapezoid_mode(acc, dec), e.pulses, e.ao, true);
+                            start.direction = split_pulses(e.pulses).direction;
                             return SUCCESS_NO_ERROR;
                         });
 }
@@ -101,17 +114,13 @@ ResultCode tavro_s_moveall(BYTE slot, WORD mask, const DWORD* sv, const DWORD* v
                            const LONG* p, const SHORT* ao) {
     return move_several(slot, mask, KORVX_REQ_S_MOVE_START, ERROR_S_MOVE_START,
                         [&](unsigned i, AxisStart& start) -> ResultCode {
-                            DWORD s = 0, speed = 0, jerk = 0, ignored = 0;
-                            LONG pulses = 0;
-                            SHORT offset = 0;
-                            if (!element(sv, i, s) || !element(v, i, speed) || !element(k, i, jerk) ||
-                                !element(unused, i, ignored) || !element(p, i, pulses) ||
-                                (ao && !element(ao, i, offset)))
-                                return ERROR_ACCESS_VIOLATION_DATA_COPY;
-                            SpeedProfile profile = s_curve(s, speed, jerk);
+                            // The fourth array is read as the others, its values are not used.
+                            ProfileElements e;
+                            if (!read_profile(i, {sv, v, k, unused}, p, ao, e)) return ERROR_ACCESS_VIOLATION_DATA_COPY;
+                            SpeedProfile profile = s_curve(e.value[0], e.value[1], e.value[2]);
                             if (const auto rc = convert_profile(slot, kAxisBit[i], profile)) return rc;
-                            start.record = s_move_record(kAxisBit[i], profile, pulses, offset, true);
-                            start.direction = split_pulses(pulses).direction;
+                            start.record = s_move_record(kAxisBit[i], profile, e.pulses, e.ao, true);
+                            start.direction = split_pulses(e.pulses).direction;
                             return SUCCESS_NO_ERROR;
                         });
 }
