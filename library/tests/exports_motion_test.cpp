@@ -224,6 +224,21 @@ TEST_P(MotionExports, ContinuousInterpolationRaisesAndRestoresYsRange) {
     EXPECT_EQ(api.tavro_conti_interp_end(slot), -324);  // nothing left to end
 }
 
+// The interpolation starts send the several-axis check before they look at
+// the speeds, so a bad speed is reported after the driver's pre-checks.
+TEST_P(MotionExports, InterpolationChecksTheAxesBeforeTheSpeeds) {
+    EXPECT_EQ(api.tavro_conti_interp_begin(slot, 1, 2, 0, 2000001), -245);
+    EXPECT_EQ(numbers(), std::vector<int>{KORVX_REQ_AXES_MOVE_CHECK});
+    recorder().clear();
+    EXPECT_EQ(api.tavro_t_line2_move(slot, 1, 2, 100, 1000, 62500, 62500, 10, 10, 0, 0), -244);
+    EXPECT_EQ(numbers(), std::vector<int>{KORVX_REQ_AXES_MOVE_CHECK});
+    // Segments and the ready query without a begin.
+    BYTE ready = 7;
+    EXPECT_EQ(api.tavro_conti_line2_move(slot, 10, 10, 0), -324);
+    EXPECT_EQ(api.tavro_conti_interp_next_ready(slot, &ready), -324);
+    EXPECT_EQ(ready, 7);
+}
+
 TEST_P(MotionExports, StopsHoldsAndChanges) {
     // A drive that has ended is not stopped again.
     ASSERT_EQ(api.tavro_stop_move(slot, AXIS_X, STOP_DECELERATING), 0);
