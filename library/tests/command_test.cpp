@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "boot/test_controller.h"
 #include "command.h"
 #include "tavro_result_names.h"
+#include "win32/devices.h"
 
 using namespace tavro::lib;
 
@@ -306,6 +308,47 @@ TEST_F(OpenCard, ProfileChecksByKind) {
             EXPECT_EQ(got[i], want) << "kind " << c.kind << " field " << i << " sv " << c.sv << " v " << c.v;
         }
     }
+}
+
+// A device that answers every call without touching the record, as a driver
+// that fails to write its status word would.
+class SilentDevice final : public tavro::platform::DeviceNode {
+public:
+    tavro::platform::OpenToken open(DWORD, DWORD, DWORD&) override { return 1; }
+    DWORD ioctl(tavro::platform::OpenToken, DWORD code, void* in, DWORD, void*, DWORD, DWORD*) override {
+        lastCode = code;
+        seenStatus = static_cast<const MotionRequest*>(in)->w[0];
+        return ERROR_SUCCESS;
+    }
+    void close(tavro::platform::OpenToken) override {}
+    DWORD lastCode = 0;
+    std::uint32_t seenStatus = 0xFFFFFFFF;
+};
+
+TEST(Exchange, StatusWordIsClearedBeforeTheCall) {
+    auto device = std::make_shared<SilentDevice>();
+    ASSERT_TRUE(tavro::platform::register_device("silent-probe", device));
+    const HANDLE handle =
+        CreateFileA("\\\\.\\silent-probe", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    MotionRequest r{};
+    r.w[0] = 0x1234'8000;  // what an earlier reply left behind
+    r.w[1] = AXIS_Y;
+    ASSERT_TRUE(exchange_on(handle, KORVX_REQ_RANGE_CHANGE, r));
+    EXPECT_EQ(device->seenStatus, 0u);
+    EXPECT_NE(motion_request_status(r), DRV_SUCCESS);
+    EXPECT_EQ(r.w[1], AXIS_Y) << "the words the export filled keep their values";
+    EXPECT_EQ(device->lastCode, request_code(KORVX_REQ_RANGE_CHANGE));
+    EXPECT_EQ(device->lastCode, kCeBuild ? 0x220254u : 0x22200Cu);
+    CloseHandle(handle);
+    tavro::platform::unregister_device("silent-probe");
+}
+
+TEST(Exchange, NoDeviceNoCall) {
+    clear_card_table();
+    MotionRequest r{};
+    EXPECT_FALSE(exchange(kSlot, KORVX_REQ_RANGES_GET, r));
+    EXPECT_FALSE(exchange(9, KORVX_REQ_RANGES_GET, r));
 }
 
 }  // namespace

@@ -7,14 +7,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "boot/test_controller.h"
 #include "hw/rig.h"
 #include "korvx_ioctl.h"
 #include "tavro_api.h"
+#include "win32/devices.h"
 #include "win32/registry.h"
 #include "win32/windows.h"
 
@@ -263,6 +268,109 @@ TEST_P(Discovery, OutputsThatCannotBeWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Discovery, ::testing::ValuesIn(kBuilds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- device calls that fail at the operating-system level --------------------
+
+// What the wrapped devices saw: each request's number and its w0 on the way in.
+struct DeviceLog {
+    std::mutex mutex;
+    std::vector<std::pair<int, std::uint32_t>> requests;
+    int failing = -1;  // request number whose device call fails
+    KorvxPlatform platform = KorvxPlatform::Xp;
+};
+
+class FailingDevice final : public platform::DeviceNode {
+public:
+    FailingDevice(std::shared_ptr<platform::DeviceNode> inner, std::shared_ptr<DeviceLog> log)
+        : inner_(std::move(inner)), log_(std::move(log)) {}
+    platform::OpenToken open(DWORD access, DWORD share, DWORD& error) override {
+        return inner_->open(access, share, error);
+    }
+    DWORD ioctl(platform::OpenToken token, DWORD code, void* in, DWORD inLength, void* out, DWORD outLength,
+                DWORD* returned) override {
+        const int number = korvx_request_number(log_->platform, code);
+        {
+            std::lock_guard lock(log_->mutex);
+            const std::uint32_t w0 = in != nullptr ? static_cast<const MotionRequest*>(in)->w[0] : 0xDEAD;
+            log_->requests.emplace_back(number, w0);
+            if (number == log_->failing) return ERROR_GEN_FAILURE;
+        }
+        return inner_->ioctl(token, code, in, inLength, out, outLength, returned);
+    }
+    void close(platform::OpenToken token) override { inner_->close(token); }
+
+private:
+    std::shared_ptr<platform::DeviceNode> inner_;
+    std::shared_ptr<DeviceLog> log_;
+};
+
+class DeviceFailures : public Discovery {
+protected:
+    void SetUp() override {
+        Discovery::SetUp();
+        log_->platform = is_ce(GetParam()) ? KorvxPlatform::Ce : KorvxPlatform::Xp;
+        for (const std::string& name : platform::device_names()) {
+            if (name.rfind("tavrof-", 0) != 0 && name.rfind("ZEV", 0) != 0) continue;
+            auto inner = platform::find_device(name);
+            ASSERT_TRUE(platform::unregister_device(name));
+            ASSERT_TRUE(platform::register_device(name, std::make_shared<FailingDevice>(inner, log_)));
+        }
+        load();
+        ASSERT_EQ(scan(), 2);
+    }
+    void fail(int number) {
+        std::lock_guard lock(log_->mutex);
+        log_->failing = number;
+    }
+    int sent(int number) {
+        std::lock_guard lock(log_->mutex);
+        return static_cast<int>(std::count_if(log_->requests.begin(), log_->requests.end(),
+                                              [number](const auto& r) { return r.first == number; }));
+    }
+    std::shared_ptr<DeviceLog> log_ = std::make_shared<DeviceLog>();
+};
+
+TEST_P(DeviceFailures, RangeReadAfterOpen) {
+    fail(KORVX_REQ_RANGES_GET);
+    EXPECT_EQ(api.tavro_open(1), ERROR_IOCTL_FAILED);
+    EXPECT_EQ(api.tavro_reset(1), ERROR_INVALID_CARD_ID) << "the entry keeps no handle";
+    EXPECT_EQ(api.tavro_open_all(), ERROR_IOCTL_FAILED);
+    EXPECT_EQ(api.tavro_reset(1), ERROR_INVALID_CARD_ID);
+    EXPECT_EQ(api.tavro_reset(2), ERROR_INVALID_CARD_ID);
+    // Every handle was closed: the driver admits the next opens.
+    fail(-1);
+    EXPECT_EQ(api.tavro_open_all(), SUCCESS_NO_ERROR);
+}
+
+TEST_P(DeviceFailures, ResetRangeChangeAndTheirCodes) {
+    ASSERT_EQ(api.tavro_open_all(), SUCCESS_NO_ERROR);
+    ASSERT_EQ(api.tavro_set_range(1, AXIS_X, 8'000'000), SUCCESS_NO_ERROR);
+    fail(KORVX_REQ_RANGE_CHANGE);
+    EXPECT_EQ(api.tavro_set_range(1, AXIS_X, 16'000), ERROR_RANGE_CHANGE);
+    LONG settings[6];
+    ASSERT_EQ(api.tavro_get_range_settings(1, AXIS_X, settings), SUCCESS_NO_ERROR);
+    EXPECT_EQ(settings[5], 8000) << "a failed change stores nothing";
+    fail(KORVX_REQ_MCX31x_RESET);
+    EXPECT_EQ(api.tavro_reset(2), ERROR_CARD_RESET);
+    EXPECT_EQ(api.tavro_reset_all(), ERROR_CARD_RESET);
+    EXPECT_EQ(sent(KORVX_REQ_MCX31x_RESET), 2) << "reset_all stops at the first card";
+    ASSERT_EQ(api.tavro_get_range_settings(1, AXIS_X, settings), SUCCESS_NO_ERROR);
+    EXPECT_EQ(settings[5], 8000);
+}
+
+// Every request starts from a cleared status word, so no reply can carry
+// a status the driver did not write.
+TEST_P(DeviceFailures, EveryRequestStartsWithAClearStatus) {
+    ASSERT_EQ(api.tavro_open_all(), SUCCESS_NO_ERROR);
+    ASSERT_EQ(api.tavro_set_range(2, AXIS_Y, 100'000), SUCCESS_NO_ERROR);
+    ASSERT_EQ(api.tavro_reset_all(), SUCCESS_NO_ERROR);
+    std::lock_guard lock(log_->mutex);
+    ASSERT_GE(log_->requests.size(), 5u);
+    for (const auto& [number, w0] : log_->requests) EXPECT_EQ(w0, 0u) << "request " << number;
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, DeviceFailures, ::testing::ValuesIn(kBuilds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the XP build's service key ----------------------------------------------
