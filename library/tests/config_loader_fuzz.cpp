@@ -60,6 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     const ResultCode rc = loader.load(nullptr);
+    // The bus logs every port access; nothing here reads the logs.
+    auto& machine = tavro::platform::controller().machine();
+    for (unsigned slot = 0; slot < tavro::hw::kSlotCount; ++slot)
+        if (auto* log = machine.log(slot)) log->clear();
     if (rc != 0 && rc != ERROR_CONFIG_FILE_ACCESS && rc != ERROR_CONFIG_CARD_MISSING &&
         rc != ERROR_INVALID_FILTER_CONFIGURATION)
         std::abort();
