@@ -14,7 +14,8 @@
 
 namespace {
 
-// Two pages: the first writable, the second read-only, a third unmapped.
+// Three pages: writable, read-only, and one that cannot be touched at all
+// (kept mapped, so that no other mapping can take its place during a test).
 class Pages : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -22,12 +23,12 @@ protected:
         base_ = static_cast<char*>(::mmap(nullptr, 3 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         ASSERT_NE(base_, MAP_FAILED);
         ASSERT_EQ(::mprotect(base_ + page_, page_, PROT_READ), 0);
-        ASSERT_EQ(::munmap(base_ + 2 * page_, page_), 0);
+        ASSERT_EQ(::mprotect(base_ + 2 * page_, page_, PROT_NONE), 0);
     }
-    void TearDown() override { ::munmap(base_, 2 * page_); }
+    void TearDown() override { ::munmap(base_, 3 * page_); }
     char* writable() { return base_; }
     char* read_only() { return base_ + page_; }
-    char* unmapped() { return base_ + 2 * page_; }
+    char* inaccessible() { return base_ + 2 * page_; }
 
     std::size_t page_ = 0;
     char* base_ = nullptr;
@@ -40,7 +41,7 @@ TEST_F(Pages, WritesReportBadDestinations) {
     EXPECT_EQ(tavro_guarded_write(nullptr, bytes, 4), 0);
     EXPECT_EQ(tavro_guarded_write(read_only(), bytes, 4), 0);
     EXPECT_EQ(read_only()[0], 0);
-    EXPECT_EQ(tavro_guarded_write(unmapped(), bytes, 4), 0);
+    EXPECT_EQ(tavro_guarded_write(inaccessible(), bytes, 4), 0);
     EXPECT_EQ(tavro_guarded_write(nullptr, bytes, 0), 1) << "nothing to copy";
     // Across the end of the writable page: what lies before the fault stays.
     char* straddling = read_only() - 3;
@@ -53,7 +54,7 @@ TEST_F(Pages, WritesReportBadDestinations) {
 TEST_F(Pages, ReadsReportBadSources) {
     char out[8] = {};
     EXPECT_EQ(tavro_guarded_read(out, read_only(), 8), 1);
-    EXPECT_EQ(tavro_guarded_read(out, unmapped(), 4), 0);
+    EXPECT_EQ(tavro_guarded_read(out, inaccessible(), 4), 0);
     EXPECT_EQ(tavro_guarded_read(out, nullptr, 4), 0);
 }
 
@@ -73,7 +74,7 @@ TEST_F(Pages, EveryFaultIsCaughtOnEveryThread) {
 TEST_F(Pages, FaultOutsideAGuardStillEndsTheProcess) {
     const int value = 1;
     ASSERT_EQ(tavro_guarded_write(read_only(), &value, sizeof value), 0);  // the handler is in place
-    EXPECT_DEATH(*reinterpret_cast<volatile int*>(unmapped()) = 1, "");
+    EXPECT_DEATH(*reinterpret_cast<volatile int*>(inaccessible()) = 1, "");
 }
 
 }  // namespace

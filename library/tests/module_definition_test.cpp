@@ -30,7 +30,9 @@ constexpr Build kBuilds[] = {
     {"BranoCe6", "tavro_dll_ce6.so", hw::PlatformKind::BranoCe6, true},
 };
 
-// The defined dynamic symbols of a shared object, as the host's tools list them.
+// The defined dynamic symbols of a shared object, as the host's tools list
+// them, less those a sanitizer adds ("__odr_asan..."): reserved names that no
+// export can carry.
 std::set<std::string> exported_symbols(const std::string& file) {
     std::set<std::string> names;
     const std::string command = "nm -D --defined-only '" + file + "'";
@@ -40,7 +42,7 @@ std::set<std::string> exported_symbols(const std::string& file) {
     while (std::fgets(line, sizeof line, pipe) != nullptr) {
         std::istringstream fields(line);
         std::string address, type, name;
-        if (fields >> address >> type >> name) names.insert(name);
+        if (fields >> address >> type >> name && name.rfind("__", 0) != 0) names.insert(name);
     }
     ::pclose(pipe);
     return names;
