@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "discovery.h"
+#include "registry_key.h"
 
 namespace tavro::lib {
 
@@ -17,24 +18,6 @@ static_assert(kDriverKeyPrefix.size() == (kBuild == Build::Selvo ? 20 : 19));
 constexpr DWORD kActiveNameChars = 20;
 constexpr DWORD kKeyChars = 260;
 constexpr DWORD kDeviceNameChars = 10;
-
-struct RegistryKey {
-    HKEY key = nullptr;
-    RegistryKey() = default;
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-    ~RegistryKey() {
-        if (key != nullptr) RegCloseKey(key);
-    }
-    bool open(HKEY parent, const WCHAR* name) { return RegOpenKeyExW(parent, name, 0, KEY_READ, &key) == ERROR_SUCCESS; }
-};
-
-bool read_dword(HKEY key, const WCHAR* name, DWORD& value) {
-    DWORD type = 0;
-    DWORD size = sizeof value;
-    return RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
-           type == REG_DWORD && size == sizeof value;
-}
 
 // A string value that fits `chars` characters with its terminator; the
 // buffer has room for one more so that the text always ends.
@@ -68,14 +51,14 @@ bool visit_entry(HKEY active, const WCHAR* entryName) {
     RegistryKey entry;
     if (!entry.open(active, entryName)) return false;
     WCHAR key[kKeyChars + 1];
-    if (!read_string(entry.key, u"Key", key, kKeyChars) || !has_prefix(key)) return true;
+    if (!read_string(entry.get(), u"Key", key, kKeyChars) || !has_prefix(key)) return true;
     WCHAR name[kDeviceNameChars + 1];
-    if (!read_string(entry.key, u"Name", name, kDeviceNameChars)) return true;
+    if (!read_string(entry.get(), u"Name", name, kDeviceNameChars)) return true;
     RegistryKey driverKey;
     if (!driverKey.open(HKEY_LOCAL_MACHINE, key)) return true;
     DWORD slot = 0;
     DWORD moduleId = 0;
-    if (!read_dword(driverKey.key, u"SlotNum", slot) || !read_dword(driverKey.key, u"ModuleID", moduleId)) return true;
+    if (!read_dword(driverKey.get(), u"SlotNum", slot) || !read_dword(driverKey.get(), u"ModuleID", moduleId)) return true;
     if (!slot_in_range(slot)) return true;
     record_card(slot, name, moduleId);
     return true;
@@ -89,14 +72,14 @@ ResultCode scan_registry() {
     for (DWORD index = 0;; ++index) {
         WCHAR entryName[kActiveNameChars] = {};
         DWORD chars = kActiveNameChars;
-        const LSTATUS status = RegEnumKeyExW(active.key, index, entryName, &chars, nullptr, nullptr, nullptr, nullptr);
+        const LSTATUS status = RegEnumKeyExW(active.get(), index, entryName, &chars, nullptr, nullptr, nullptr, nullptr);
         if (status == ERROR_NO_MORE_ITEMS) break;
         // A name too long for the buffer is no entry the device manager
         // makes for a driver key: it is passed over. Any other failure ends
         // the walk as an entry that cannot be opened does; what the
         // enumeration left in the buffer is never used as a name.
         if (status == ERROR_MORE_DATA) continue;
-        if (status != ERROR_SUCCESS || !visit_entry(active.key, entryName)) return ERROR_REGISTRY_VALUE_READ;
+        if (status != ERROR_SUCCESS || !visit_entry(active.get(), entryName)) return ERROR_REGISTRY_VALUE_READ;
     }
     return SUCCESS_NO_ERROR;
 }

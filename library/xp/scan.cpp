@@ -4,31 +4,13 @@
 #include <cstdio>
 
 #include "discovery.h"
+#include "registry_key.h"
 
 namespace tavro::lib {
 
 namespace {
 
 constexpr const char* kServiceKey = "SYSTEM\\CurrentControlSet\\Services\\tavrof";
-
-// Closes the key when it goes out of scope.
-struct RegistryKey {
-    HKEY key = nullptr;
-    RegistryKey() = default;
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-    ~RegistryKey() {
-        if (key != nullptr) RegCloseKey(key);
-    }
-    bool open(HKEY parent, const char* name) { return RegOpenKeyExA(parent, name, 0, KEY_READ, &key) == ERROR_SUCCESS; }
-};
-
-bool read_dword(HKEY key, const char* name, DWORD& value) {
-    DWORD type = 0;
-    DWORD size = sizeof value;
-    return RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
-           type == REG_DWORD && size == sizeof value;
-}
 
 void record_card(unsigned slot, DWORD moduleId) {
     CardTableEntry& entry = *card_entry(slot);
@@ -44,13 +26,13 @@ ResultCode scan_registry() {
     RegistryKey service;
     if (!service.open(HKEY_LOCAL_MACHINE, kServiceKey)) return ERROR_REGISTRY_KEY_OPEN;
     DWORD active = 0;
-    if (!read_dword(service.key, "ActiveDevices", active)) return ERROR_REGISTRY_VALUE_READ;
+    if (!read_dword(service.get(), "ActiveDevices", active)) return ERROR_REGISTRY_VALUE_READ;
     for (unsigned slot = kFirstSlot; slot <= kLastSlot; ++slot) {
         char name[16];
         std::snprintf(name, sizeof name, "tavrof-%u", slot);
         RegistryKey sub;
         DWORD moduleId = 0;
-        if (!sub.open(service.key, name) || !read_dword(sub.key, "ModuleID", moduleId)) continue;
+        if (!sub.open(service.get(), name) || !read_dword(sub.get(), "ModuleID", moduleId)) continue;
         if (moduleId != MODULE_ID_TAVROF || (active & (1u << slot)) == 0) continue;
         record_card(slot, moduleId);
     }
