@@ -361,6 +361,7 @@ void Mcx31x::State::handle_next(Drive& d) {
     const auto a = static_cast<unsigned>(d.next_axis);
     const auto& rule = kRules[static_cast<unsigned>(d.next_condition)];
     d.triggered[a] |= 1u << static_cast<unsigned>(d.next_condition);
+    d.touch();
     axes[a].causes |= rule.cause;
     const bool limit = rule.condition == Condition::LimitPlus || rule.condition == Condition::LimitMinus;
     const bool sudden = limit && !(axes[a].regs.wr2 & kWr2LimitDecelerate);

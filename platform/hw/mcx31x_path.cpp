@@ -66,9 +66,9 @@ Path Path::arc(std::int64_t cx, std::int64_t cy, std::int64_t ex, std::int64_t e
     p.kind_ = Kind::Arc;
     p.cx_ = cx;
     p.cy_ = cy;
-    p.r2_ = cx * cx + cy * cy;
+    p.r2_ = __int128{cx} * cx + __int128{cy} * cy;
     const std::int64_t sx = -cx, sy = -cy, fx = ex - cx, fy = ey - cy;
-    const double r = std::sqrt(static_cast<double>(p.r2_));
+    const double r = std::sqrt(static_cast<double>(cx) * static_cast<double>(cx) + static_cast<double>(cy) * static_cast<double>(cy));
     const auto q = static_cast<std::int64_t>(r / std::sqrt(2.0));
     const bool full = ex == 0 && ey == 0;
     const unsigned os = octant_of(sx, sy, !ccw);
@@ -113,7 +113,8 @@ Path Path::arc(std::int64_t cx, std::int64_t cy, std::int64_t ex, std::int64_t e
 
 Point Path::arc_point(unsigned octant, std::int64_t major) const {
     const auto& o = kOctants[octant];
-    const auto minor = std::llround(std::sqrt(static_cast<double>(std::max<std::int64_t>(0, r2_ - major * major))));
+    const __int128 rest = r2_ - __int128{major} * major;
+    const auto minor = std::llround(std::sqrt(static_cast<long double>(rest > 0 ? rest : 0)));
     const std::int64_t px = o.sign_x * (o.major_is_x ? major : minor);
     const std::int64_t py = o.sign_y * (o.major_is_x ? minor : major);
     return {cx_ + px, cy_ + py};

@@ -52,7 +52,8 @@ private:
     unsigned single_axis_ = 0;
     int direction_ = 1;
     std::int64_t dx_ = 0, dy_ = 0;
-    std::int64_t cx_ = 0, cy_ = 0, r2_ = 0;
+    std::int64_t cx_ = 0, cy_ = 0;
+    __int128 r2_ = 0;  // centres come as 32-bit values, so r^2 needs more than 64 bits
     std::vector<Run> runs_;
     std::vector<std::int64_t> run_ends_;
     double length_ = 0;

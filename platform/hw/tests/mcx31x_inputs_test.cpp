@@ -240,3 +240,22 @@ TEST_F(InputsTest, InPositionHoldsTheDriveUntilTheServoSettles) {
 
 }  // namespace
 }  // namespace tavro::hw::test
+
+namespace tavro::hw::test {
+namespace {
+
+TEST_F(InputsTest, ALimitReachedWhileAlreadyStoppingKeepsTheStop) {
+    chip.data32(1, 0x0B, 4500);
+    chip.axis_wr(kAxisX, 2, 0x0001);
+    continuous(0x22, true);
+    chip.clock.advance(milliseconds(100));  // 3,775 pulses out at 50,000 PPS
+    chip.command(1, 0x26);                  // 1,250 more pulses of ramp pass COMP+
+    jump();
+    EXPECT_FALSE(chip.driving(kAxisX));
+    EXPECT_EQ(chip.chip->end_reason(kAxisX), EndReason::DeceleratingStop);
+    EXPECT_EQ(lp(), 5024);  // 1,249.75 + 2,525 + 1,249.75
+    EXPECT_EQ(chip.axis_rr(kAxisX, 2), 0x01);
+}
+
+}  // namespace
+}  // namespace tavro::hw::test

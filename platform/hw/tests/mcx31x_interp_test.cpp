@@ -187,3 +187,25 @@ TEST_F(InterpTest, LimitOfEitherAxisStopsTheInterpolation) {
 
 }  // namespace
 }  // namespace tavro::hw::test
+
+namespace tavro::hw::test {
+namespace {
+
+TEST_F(InterpTest, ArcsWithTheLargestCentresStayOnTheirCircle) {
+    constexpr std::int32_t c = 0x7FFFFFFF;
+    speeds(8000, 8000);
+    end_point(0, 0);
+    centre(c, -c);
+    chip.command(0, 0x3B);
+    chip.command(0, 0x32);
+    for (int i = 0; i < 5; ++i) {
+        chip.clock.advance(milliseconds(7));
+        const long double x = chip.read32(1, 0x10), y = chip.read32(2, 0x10);
+        const long double r = std::hypot(static_cast<long double>(c), static_cast<long double>(c));
+        EXPECT_LE(std::abs(std::hypot(x - c, y + c) - r), 0.5L) << x << "," << y;
+        EXPECT_NE(x, 0);
+    }
+}
+
+}  // namespace
+}  // namespace tavro::hw::test
