@@ -115,10 +115,20 @@ HANDLE fail(DWORD error) {
     return INVALID_HANDLE_VALUE;
 }
 
+// Runs `call` on the UTF-8 form of a caller's name; a NULL name fails with
+// ERROR_INVALID_PARAMETER and `failed`.
+template <class Char, class Result, class Call>
+Result with_name(const Char* name, Result failed, Call call) {
+    if (name == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return failed;
+    }
+    return call(utf8_of(name));
+}
+
 HANDLE open_file(std::string_view name, DWORD access, DWORD share, DWORD disposition) {
-    DWORD error = ERROR_SUCCESS;
-    const auto path = host_path(name, error);
-    if (!path) return fail(error);
+    const auto path = mapped_path(name);
+    if (!path) return INVALID_HANDLE_VALUE;
     std::error_code ec;
     if (!fs::is_directory(path->parent_path(), ec)) return fail(ERROR_PATH_NOT_FOUND);
     if (fs::is_directory(*path, ec)) return fail(ERROR_ACCESS_DENIED);
@@ -182,12 +192,8 @@ HANDLE create_file(std::string_view name, DWORD access, DWORD share, DWORD dispo
 std::shared_ptr<FileHandle> file_of(HANDLE handle) { return find_handle_as<FileHandle>(handle); }
 
 BOOL delete_file(std::string_view name) {
-    DWORD error = ERROR_SUCCESS;
-    const auto path = host_path(name, error);
-    if (!path) {
-        SetLastError(error);
-        return FALSE;
-    }
+    const auto path = mapped_path(name);
+    if (!path) return FALSE;
     std::error_code ec;
     if (fs::is_directory(*path, ec)) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -212,12 +218,8 @@ BOOL delete_file(std::string_view name) {
 }
 
 BOOL create_directory(std::string_view name) {
-    DWORD error = ERROR_SUCCESS;
-    const auto path = host_path(name, error);
-    if (!path) {
-        SetLastError(error);
-        return FALSE;
-    }
+    const auto path = mapped_path(name);
+    if (!path) return FALSE;
     if (::mkdir(path->c_str(), 0755) != 0) {
         SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : errno == ENOENT ? ERROR_PATH_NOT_FOUND
                                                                                : error_of_errno(errno));
@@ -227,12 +229,8 @@ BOOL create_directory(std::string_view name) {
 }
 
 DWORD file_attributes(std::string_view name) {
-    DWORD error = ERROR_SUCCESS;
-    const auto path = host_path(name, error);
-    if (!path) {
-        SetLastError(error);
-        return INVALID_FILE_ATTRIBUTES;
-    }
+    const auto path = mapped_path(name);
+    if (!path) return INVALID_FILE_ATTRIBUTES;
     std::error_code ec;
     const auto status = fs::status(*path, ec);
     if (ec || !fs::exists(status)) {
@@ -262,16 +260,18 @@ extern "C" {
 
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
                    DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
-    if (lpFileName == nullptr) return fail(ERROR_INVALID_PARAMETER);
     if (dwFlagsAndAttributes & FILE_FLAG_OVERLAPPED) return fail(ERROR_NOT_SUPPORTED);
-    return create_file(utf8_from_ansi(lpFileName), dwDesiredAccess, dwShareMode, dwCreationDisposition);
+    return with_name(lpFileName, INVALID_HANDLE_VALUE, [&](const std::string& name) {
+        return create_file(name, dwDesiredAccess, dwShareMode, dwCreationDisposition);
+    });
 }
 
 HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
                    DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
-    if (lpFileName == nullptr) return fail(ERROR_INVALID_PARAMETER);
     if (dwFlagsAndAttributes & FILE_FLAG_OVERLAPPED) return fail(ERROR_NOT_SUPPORTED);
-    return create_file(utf8_from_wide(lpFileName), dwDesiredAccess, dwShareMode, dwCreationDisposition);
+    return with_name(lpFileName, INVALID_HANDLE_VALUE, [&](const std::string& name) {
+        return create_file(name, dwDesiredAccess, dwShareMode, dwCreationDisposition);
+    });
 }
 
 DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
@@ -322,52 +322,21 @@ BOOL FlushFileBuffers(HANDLE hFile) {
     return ::fsync(file->fd()) == 0 ? TRUE : FALSE;
 }
 
-BOOL DeleteFileA(LPCSTR lpFileName) {
-    if (lpFileName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return delete_file(utf8_from_ansi(lpFileName));
-}
-
-BOOL DeleteFileW(LPCWSTR lpFileName) {
-    if (lpFileName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return delete_file(utf8_from_wide(lpFileName));
-}
+BOOL DeleteFileA(LPCSTR lpFileName) { return with_name(lpFileName, BOOL(FALSE), delete_file); }
+BOOL DeleteFileW(LPCWSTR lpFileName) { return with_name(lpFileName, BOOL(FALSE), delete_file); }
 
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
-    if (lpPathName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return create_directory(utf8_from_ansi(lpPathName));
+    return with_name(lpPathName, BOOL(FALSE), create_directory);
 }
-
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
-    if (lpPathName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return create_directory(utf8_from_wide(lpPathName));
+    return with_name(lpPathName, BOOL(FALSE), create_directory);
 }
 
 DWORD GetFileAttributesA(LPCSTR lpFileName) {
-    if (lpFileName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    return file_attributes(utf8_from_ansi(lpFileName));
+    return with_name(lpFileName, DWORD(INVALID_FILE_ATTRIBUTES), file_attributes);
 }
-
 DWORD GetFileAttributesW(LPCWSTR lpFileName) {
-    if (lpFileName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    return file_attributes(utf8_from_wide(lpFileName));
+    return with_name(lpFileName, DWORD(INVALID_FILE_ATTRIBUTES), file_attributes);
 }
 
 UINT GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize) {

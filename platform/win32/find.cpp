@@ -47,12 +47,8 @@ HANDLE find_first(std::string_view spec, Found& first) {
     const std::string_view dir = cut == std::string_view::npos ? std::string_view("\\") : spec.substr(0, cut + 1);
     std::string pattern(cut == std::string_view::npos ? spec : spec.substr(cut + 1));
     if (pattern == "*.*") pattern = "*";  // also names without a dot, as the platform matches it
-    DWORD error = ERROR_SUCCESS;
-    const auto host = host_path(dir, error);
-    if (!host) {
-        SetLastError(error);
-        return INVALID_HANDLE_VALUE;
-    }
+    const auto host = mapped_path(dir);
+    if (!host) return INVALID_HANDLE_VALUE;
     std::error_code ec;
     if (!fs::is_directory(*host, ec)) {
         SetLastError(ERROR_PATH_NOT_FOUND);
@@ -94,6 +90,18 @@ void fill(const Found& f, Data* data) {
     }
 }
 
+template <class Char, class Data>
+HANDLE find_first_call(const Char* spec, Data* data) {
+    if (spec == nullptr || data == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    Found first;
+    const HANDLE h = find_first(utf8_of(spec), first);
+    if (h != INVALID_HANDLE_VALUE) fill(first, data);
+    return h;
+}
+
 template <class Data>
 BOOL find_next(HANDLE handle, Data* data) {
     const auto find = find_handle_as<FindHandle>(handle);
@@ -117,25 +125,11 @@ using namespace tavro::platform;
 extern "C" {
 
 HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
-    if (lpFileName == nullptr || lpFindFileData == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_HANDLE_VALUE;
-    }
-    Found first;
-    const HANDLE h = find_first(utf8_from_ansi(lpFileName), first);
-    if (h != INVALID_HANDLE_VALUE) fill(first, lpFindFileData);
-    return h;
+    return find_first_call(lpFileName, lpFindFileData);
 }
 
 HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
-    if (lpFileName == nullptr || lpFindFileData == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_HANDLE_VALUE;
-    }
-    Found first;
-    const HANDLE h = find_first(utf8_from_wide(lpFileName), first);
-    if (h != INVALID_HANDLE_VALUE) fill(first, lpFindFileData);
-    return h;
+    return find_first_call(lpFileName, lpFindFileData);
 }
 
 BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) { return find_next(hFindFile, lpFindFileData); }

@@ -1,11 +1,34 @@
 #include "win32/guarded_copy.h"
 
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <csetjmp>
 #include <csignal>
 #include <mutex>
 
 namespace {
+
+// The thread sanitizer keeps faults to itself and cannot follow a jump out of
+// a signal handler: under it the kernel copies instead, reporting a bad
+// address as an error. Slower by a system call, the same in effect.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kKernelCopy = true;
+#else
+constexpr bool kKernelCopy = false;
+#endif
+
+// The side that may be bad is handed to the kernel as this process's
+// "remote" memory; the other side is our own.
+int kernel_copy(bool to_remote, void* local, void* remote, std::size_t size) {
+    iovec local_iov{local, size};
+    iovec remote_iov{remote, size};
+    const pid_t self = ::getpid();
+    const ssize_t done = to_remote ? ::process_vm_writev(self, &local_iov, 1, &remote_iov, 1, 0)
+                                   : ::process_vm_readv(self, &local_iov, 1, &remote_iov, 1, 0);
+    return done == static_cast<ssize_t>(size) ? 1 : 0;
+}
 
 // Where a fault on this thread returns to while a guarded copy runs. Static
 // TLS, so that the handler reads it without allocating.
@@ -80,9 +103,15 @@ int guarded_copy(void* destination, const void* source, std::size_t size) {
 }  // namespace
 
 extern "C" int tavro_guarded_write(void* destination, const void* source, std::size_t size) {
+    if (kKernelCopy && size != 0 && destination != nullptr && source != nullptr) {
+        return kernel_copy(true, const_cast<void*>(source), destination, size);
+    }
     return guarded_copy(destination, source, size);
 }
 
 extern "C" int tavro_guarded_read(void* destination, const void* source, std::size_t size) {
+    if (kKernelCopy && size != 0 && destination != nullptr && source != nullptr) {
+        return kernel_copy(false, destination, const_cast<void*>(source), size);
+    }
     return guarded_copy(destination, source, size);
 }

@@ -78,21 +78,25 @@ extern "C" BOOL CloseHandle(HANDLE hObject) {
     return TRUE;
 }
 
-extern "C" BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
-                         LPOVERLAPPED lpOverlapped) {
-    if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = 0;
-    const auto object = find_handle(hFile);
+namespace {
+
+// ReadFile and WriteFile: the count is written also when the call fails.
+template <class Buffer, class Transfer>
+BOOL transfer(HANDLE handle, Buffer buffer, DWORD length, LPDWORD done_out, LPOVERLAPPED overlapped,
+              Transfer call) {
+    if (done_out != nullptr) *done_out = 0;
+    const auto object = find_handle(handle);
     if (object == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (lpOverlapped != nullptr || (lpBuffer == nullptr && nNumberOfBytesToRead != 0)) {
+    if (overlapped != nullptr || (buffer == nullptr && length != 0)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     DWORD done = 0;
-    const DWORD error = object->read(lpBuffer, nNumberOfBytesToRead, &done);
-    if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = done;
+    const DWORD error = call(*object, buffer, length, &done);
+    if (done_out != nullptr) *done_out = done;
     if (error != ERROR_SUCCESS) {
         SetLastError(error);
         return FALSE;
@@ -100,26 +104,18 @@ extern "C" BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRe
     return TRUE;
 }
 
+}  // namespace
+
+extern "C" BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+                         LPOVERLAPPED lpOverlapped) {
+    return transfer(hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped,
+                    [](HandleObject& o, void* b, DWORD n, DWORD* d) { return o.read(b, n, d); });
+}
+
 extern "C" BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                           LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped) {
-    if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = 0;
-    const auto object = find_handle(hFile);
-    if (object == nullptr) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (lpOverlapped != nullptr || (lpBuffer == nullptr && nNumberOfBytesToWrite != 0)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    DWORD done = 0;
-    const DWORD error = object->write(lpBuffer, nNumberOfBytesToWrite, &done);
-    if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = done;
-    if (error != ERROR_SUCCESS) {
-        SetLastError(error);
-        return FALSE;
-    }
-    return TRUE;
+    return transfer(hFile, lpBuffer, nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped,
+                    [](HandleObject& o, const void* b, DWORD n, DWORD* d) { return o.write(b, n, d); });
 }
 
 extern "C" BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, DWORD nInBufferSize,

@@ -84,6 +84,13 @@ std::optional<fs::path> host_path(std::string_view controller_path, DWORD& error
     return out;
 }
 
+std::optional<fs::path> mapped_path(std::string_view controller_path) {
+    DWORD error = ERROR_SUCCESS;
+    auto path = host_path(controller_path, error);
+    if (!path) SetLastError(error);
+    return path;
+}
+
 std::string_view windows_directory() {
     return controller().kind() == hw::PlatformKind::BranoXpe ? "C:\\WINDOWS" : "\\Windows";
 }

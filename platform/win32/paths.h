@@ -16,6 +16,9 @@ namespace tavro::platform {
 // ERROR_BAD_PATHNAME) for a name no controller path can be.
 std::optional<std::filesystem::path> host_path(std::string_view controller_path, DWORD& error);
 
+// The same for a call: on failure the error is the thread's last error.
+std::optional<std::filesystem::path> mapped_path(std::string_view controller_path);
+
 // The Windows directory as the controller names it.
 std::string_view windows_directory();
 

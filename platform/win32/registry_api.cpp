@@ -57,15 +57,23 @@ REGSAM rights_of(REGSAM sam) {
     return rights;
 }
 
+// The key a handle stands for and the full path of its sub-key `sub`, unless
+// a fault is injected on `op` there.
+LSTATUS locate(Registry& reg, HKEY parent, const std::string& sub, RegOp op, Opened& base, std::string& path) {
+    if (const LSTATUS e = resolve(reg, parent, base); e != ERROR_SUCCESS) return e;
+    path = join_key_path(base.path, sub);
+    if (const auto fault = reg.fault_for(op, path)) return static_cast<LSTATUS>(*fault);
+    return ERROR_SUCCESS;
+}
+
 LSTATUS open_key(HKEY parent, const std::string& sub, REGSAM sam, PHKEY result) {
     if (result == nullptr) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     auto& reg = registry();
     std::lock_guard lock(reg.mutex());
     Opened base;
-    if (const LSTATUS e = resolve(reg, parent, base); e != ERROR_SUCCESS) return e;
-    const std::string path = join_key_path(base.path, sub);
-    if (const auto fault = reg.fault_for(RegOp::Open, path)) return static_cast<LSTATUS>(*fault);
+    std::string path;
+    if (const LSTATUS e = locate(reg, parent, sub, RegOp::Open, base, path); e != ERROR_SUCCESS) return e;
     auto key = find_key(base.key, sub);
     if (key == nullptr) return ERROR_FILE_NOT_FOUND;
     *result = reinterpret_cast<HKEY>(insert_handle(std::make_shared<KeyHandle>(std::move(key), path, rights_of(sam))));
@@ -78,9 +86,8 @@ LSTATUS create_key(HKEY parent, const std::string& sub, DWORD options, REGSAM sa
     auto& reg = registry();
     std::lock_guard lock(reg.mutex());
     Opened base;
-    if (const LSTATUS e = resolve(reg, parent, base); e != ERROR_SUCCESS) return e;
-    const std::string path = join_key_path(base.path, sub);
-    if (const auto fault = reg.fault_for(RegOp::Create, path)) return static_cast<LSTATUS>(*fault);
+    std::string path;
+    if (const LSTATUS e = locate(reg, parent, sub, RegOp::Create, base, path); e != ERROR_SUCCESS) return e;
     auto existing = find_key(base.key, sub);
     if (existing == nullptr && (base.access & KEY_CREATE_SUB_KEY) == 0) return ERROR_ACCESS_DENIED;
     bool created = false;
@@ -260,8 +267,6 @@ LSTATUS enum_value(HKEY handle, DWORD index, Char* name, LPDWORD name_size, LPDW
     return copy_out(ansi ? ansi_data(v) : v.data, v.type, lpType, lpData, lpcbData);
 }
 
-std::string name_of(LPCSTR text) { return text == nullptr ? std::string() : utf8_from_ansi(text); }
-std::string name_of(LPCWSTR text) { return utf8_from_wide(text); }
 
 }  // namespace
 }  // namespace tavro::platform
@@ -271,41 +276,41 @@ using namespace tavro::platform;
 extern "C" {
 
 LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
-    return open_key(hKey, name_of(lpSubKey), samDesired, phkResult);
+    return open_key(hKey, utf8_of(lpSubKey), samDesired, phkResult);
 }
 
 LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
-    return open_key(hKey, name_of(lpSubKey), samDesired, phkResult);
+    return open_key(hKey, utf8_of(lpSubKey), samDesired, phkResult);
 }
 
 LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD dwOptions, REGSAM samDesired,
                         LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition) {
-    return create_key(hKey, name_of(lpSubKey), dwOptions, samDesired, phkResult, lpdwDisposition);
+    return create_key(hKey, utf8_of(lpSubKey), dwOptions, samDesired, phkResult, lpdwDisposition);
 }
 
 LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD dwOptions, REGSAM samDesired,
                         LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition) {
-    return create_key(hKey, name_of(lpSubKey), dwOptions, samDesired, phkResult, lpdwDisposition);
+    return create_key(hKey, utf8_of(lpSubKey), dwOptions, samDesired, phkResult, lpdwDisposition);
 }
 
 LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
-    return query_value(hKey, name_of(lpValueName), true, lpType, lpData, lpcbData);
+    return query_value(hKey, utf8_of(lpValueName), true, lpType, lpData, lpcbData);
 }
 
 LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
-    return query_value(hKey, name_of(lpValueName), false, lpType, lpData, lpcbData);
+    return query_value(hKey, utf8_of(lpValueName), false, lpType, lpData, lpcbData);
 }
 
 LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
     if (lpData == nullptr && cbData != 0) return ERROR_INVALID_PARAMETER;
     std::vector<BYTE> data = is_string_type(dwType) ? wide_data(lpData, cbData)
                                                     : std::vector<BYTE>(lpData, lpData + cbData);
-    return set_value(hKey, name_of(lpValueName), dwType, std::move(data));
+    return set_value(hKey, utf8_of(lpValueName), dwType, std::move(data));
 }
 
 LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
     if (lpData == nullptr && cbData != 0) return ERROR_INVALID_PARAMETER;
-    return set_value(hKey, name_of(lpValueName), dwType, std::vector<BYTE>(lpData, lpData + cbData));
+    return set_value(hKey, utf8_of(lpValueName), dwType, std::vector<BYTE>(lpData, lpData + cbData));
 }
 
 LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD, LPSTR, LPDWORD,
@@ -328,10 +333,10 @@ LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcc
     return enum_value(hKey, dwIndex, lpValueName, lpcchValueName, lpType, lpData, lpcbData);
 }
 
-LSTATUS RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) { return delete_value(hKey, name_of(lpValueName)); }
-LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) { return delete_value(hKey, name_of(lpValueName)); }
-LSTATUS RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) { return delete_key(hKey, name_of(lpSubKey)); }
-LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) { return delete_key(hKey, name_of(lpSubKey)); }
+LSTATUS RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) { return delete_value(hKey, utf8_of(lpValueName)); }
+LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) { return delete_value(hKey, utf8_of(lpValueName)); }
+LSTATUS RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) { return delete_key(hKey, utf8_of(lpSubKey)); }
+LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) { return delete_key(hKey, utf8_of(lpSubKey)); }
 
 LSTATUS RegCloseKey(HKEY hKey) {
     if (is_predefined(hKey)) return ERROR_SUCCESS;

@@ -21,6 +21,10 @@ inline std::string utf8_from_wide(LPCWSTR text) {
     return text == nullptr ? std::string() : utf8_from_utf16(std::u16string_view(text, wide_length(text)));
 }
 
+// A caller's 8-bit or wide text as UTF-8; NULL is empty.
+inline std::string utf8_of(LPCSTR text) { return text == nullptr ? std::string() : utf8_from_ansi(text); }
+inline std::string utf8_of(LPCWSTR text) { return utf8_from_wide(text); }
+
 // ASCII letters fold; everything else compares as is.
 std::string fold_case(std::string_view text);
 bool iequals(std::string_view a, std::string_view b);

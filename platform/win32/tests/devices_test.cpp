@@ -83,12 +83,12 @@ public:
 class Devices : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(register_device("tavrof-3", kernel));
-        ASSERT_TRUE(register_device("ZEV4:", stream));
+        ASSERT_TRUE(register_device("echo-3", kernel));
+        ASSERT_TRUE(register_device("TST4:", stream));
     }
     void TearDown() override {
-        unregister_device("tavrof-3");
-        unregister_device("ZEV4:");
+        unregister_device("echo-3");
+        unregister_device("TST4:");
     }
 
     TestController controller_;
@@ -97,36 +97,36 @@ protected:
 };
 
 TEST_F(Devices, NamesResolveIgnoringCaseAndBothTextForms) {
-    EXPECT_FALSE(register_device("TAVROF-3", kernel)) << "a name is taken once";
-    HANDLE a = CreateFileA("\\\\.\\TAVROF-3", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_FALSE(register_device("ECHO-3", kernel)) << "a name is taken once";
+    HANDLE a = CreateFileA("\\\\.\\ECHO-3", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(a, INVALID_HANDLE_VALUE);
     EXPECT_EQ(kernel->last_access, GENERIC_READ | GENERIC_WRITE);
-    HANDLE b = CreateFileW(u"zev4:", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE b = CreateFileW(u"tst4:", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(b, INVALID_HANDLE_VALUE);
     EXPECT_EQ(stream->last_share, FILE_SHARE_READ);
-    EXPECT_EQ(CreateFileA("\\\\.\\tavrof-4", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+    EXPECT_EQ(CreateFileA("\\\\.\\echo-4", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(CreateFileW(u"ZEV9:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CreateFileW(u"TST9:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     CloseHandle(a);
     CloseHandle(b);
 }
 
 TEST_F(Devices, RefusedOpenGivesTheDevicesError) {
-    HANDLE first = CreateFileA("\\\\.\\tavrof-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE first = CreateFileA("\\\\.\\echo-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(first, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(CreateFileA("\\\\.\\tavrof-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+    EXPECT_EQ(CreateFileA("\\\\.\\echo-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     CloseHandle(first);
-    HANDLE again = CreateFileA("\\\\.\\tavrof-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE again = CreateFileA("\\\\.\\echo-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(again, INVALID_HANDLE_VALUE) << "closing gave the device its open back";
     CloseHandle(again);
 }
 
 TEST_F(Devices, CallsCarryTheCallersPointersExactly) {
-    HANDLE h = CreateFileW(u"ZEV4:", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(u"TST4:", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     BYTE record[52] = {1, 2, 3};
     DWORD returned = 0;
@@ -152,7 +152,7 @@ TEST_F(Devices, CallsCarryTheCallersPointersExactly) {
 }
 
 TEST_F(Devices, DeviceCallsAllocateNothing) {
-    HANDLE h = CreateFileA("\\\\.\\tavrof-3", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileA("\\\\.\\echo-3", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     BYTE record[52] = {};
     DWORD returned = 0;
@@ -165,7 +165,7 @@ TEST_F(Devices, DeviceCallsAllocateNothing) {
 }
 
 TEST_F(Devices, ClosedHandleIsInvalidAndClosesOnce) {
-    HANDLE h = CreateFileA("\\\\.\\tavrof-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileA("\\\\.\\echo-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_TRUE(CloseHandle(h));
     BYTE record[52];
     DWORD returned;
@@ -176,7 +176,7 @@ TEST_F(Devices, ClosedHandleIsInvalidAndClosesOnce) {
 }
 
 TEST_F(Devices, CloseDuringACallWaitsForItsEnd) {
-    HANDLE h = CreateFileA("\\\\.\\tavrof-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileA("\\\\.\\echo-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     BYTE record[52] = {};
     std::thread caller([&] { DeviceIoControl(h, EchoDevice::kSlow, record, 52, record, 52, nullptr, nullptr); });
     while (!kernel->in_call.load()) std::this_thread::yield();
@@ -188,9 +188,9 @@ TEST_F(Devices, CloseDuringACallWaitsForItsEnd) {
 }
 
 TEST_F(Devices, UnregisteredDeviceKeepsItsOpenHandles) {
-    HANDLE h = CreateFileA("\\\\.\\tavrof-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_TRUE(unregister_device("tavrof-3"));
-    EXPECT_EQ(CreateFileA("\\\\.\\tavrof-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    HANDLE h = CreateFileA("\\\\.\\echo-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_TRUE(unregister_device("echo-3"));
+    EXPECT_EQ(CreateFileA("\\\\.\\echo-3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
     BYTE record[52] = {};
     EXPECT_TRUE(DeviceIoControl(h, 0x2A, record, 52, record, 52, nullptr, nullptr));
     CloseHandle(h);
