@@ -234,7 +234,8 @@ void Mcx31x::State::compute_next(Drive& d) {
                 // EP never falls as the machine moves on, so the first mechanical
                 // position at which EP reaches the limit splits the axis in two.
                 const double f = encoder_factor(a);
-                auto m = static_cast<std::int64_t>(std::ceil((limit - ax.ep_offset) / f));
+                const double estimate = std::ceil(static_cast<double>(limit - ax.ep_offset) / f);
+                auto m = static_cast<std::int64_t>(std::clamp(estimate, -0x1p62, 0x1p62));
                 while (ep_at_mech(a, m - 1) >= limit) --m;
                 while (ep_at_mech(a, m) < limit) ++m;
                 region = plus ? Region{Region::Kind::AtLeast, m} : Region{Region::Kind::AtMost, m - 1};
