@@ -1,5 +1,7 @@
 // Single-axis drives of the MCX31x model, programmed through its ports.
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "mcx31x_ports_test.h"
 
@@ -128,6 +130,45 @@ TEST(Mcx31xDrive, ContinuousDriveStops) {
             EXPECT_EQ(end, at_stop);
         }
     }
+}
+
+TEST(Mcx31xDrive, SCurveDeceleratingStopFromTheRampEndsAtStartSpeed) {
+    ChipPorts chip;
+    chip.axis_wr(kAxisX, 3, 0x0104);
+    chip.speeds(1, 1, 200);
+    chip.data16(1, 0x01, 1000);
+    chip.data16(1, 0x02, 8000);
+    chip.command(1, 0x22);
+    chip.clock.advance(milliseconds(30));  // half way up the first jerk phase
+    ASSERT_EQ(chip.chip->phase(kAxisX), P::SCurveRising);
+    chip.command(1, 0x26);
+    const auto phases = chip.run_until_stopped(kAxisX, microseconds(100));
+    // The acceleration first falls back to zero, then the speed ramps down.
+    EXPECT_EQ(phases, (std::vector<P>{P::SCurveFalling, P::SCurveRising, P::SCurveFalling}));
+    EXPECT_EQ(chip.chip->end_reason(kAxisX), EndReason::DeceleratingStop);
+}
+
+TEST(Mcx31xDrive, ObserversFromAnotherThreadSeeAConsistentDrive) {
+    ChipPorts chip;
+    chip.speeds(1, 1, 200, 16);
+    chip.data32(1, 0x06, 100000);
+    chip.command(1, 0x20);
+    std::atomic<bool> done{false};
+    std::atomic<int> backwards{0};
+    std::thread watcher([&] {
+        std::int32_t last = 0;
+        while (!done.load()) {
+            const AxisView v = chip.chip->axis(kAxisX);
+            if (v.logical_position < last) backwards.fetch_add(1);
+            last = v.logical_position;
+            (void)chip.chip->command_log().size();
+        }
+    });
+    chip.run_until_stopped(kAxisX, microseconds(500));
+    done = true;
+    watcher.join();
+    EXPECT_EQ(backwards.load(), 0);
+    EXPECT_EQ(chip.chip->logical_position(kAxisX), 100000);
 }
 
 TEST(Mcx31xDrive, SpeedChangeRampsToTheNewSpeedAndKeepsThePulseCount) {
