@@ -9,6 +9,7 @@
 
 #include "drive_end.h"
 #include "motion_library.h"
+#include "tavro_result_names.h"
 
 namespace {
 
@@ -26,25 +27,9 @@ constexpr DWORD kPollMs = 100;
 constexpr DWORD kPlainLineEveryMs = 500;  // when the output is not a terminal
 constexpr DWORD kMoveTimeoutMs = 30000;
 
-struct ResultName {
-    ResultCode code;
-    std::string_view name;
-};
-constexpr ResultName kResultNames[] = {
-#define EXAMPLE_RESULT_NAME(name, value, named) {value, #name},
-    TAVRO_RESULT_CODES(EXAMPLE_RESULT_NAME)
-#undef EXAMPLE_RESULT_NAME
-};
-
-std::string_view result_name(ResultCode code) {
-    for (const auto& r : kResultNames)
-        if (r.code == code) return r.name;
-    return {};
-}
-
 void check(const char* call, ResultCode code) {
     if (code == SUCCESS_NO_ERROR) return;
-    const std::string_view name = result_name(code);
+    const std::string_view name = result_code_name(code);  // empty for a code the table does not name
     std::fprintf(stderr, "%s() failed: error %d%s%.*s\n", call, code, name.empty() ? "" : " ",
                  static_cast<int>(name.size()), name.data());
     lib.tavro_close_all();
