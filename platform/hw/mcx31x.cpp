@@ -56,6 +56,7 @@ void Mcx31x::State::reset() {
         a.lp_raw = 0;
         a.causes = 0;
         a.rr3 = 0;
+        a.irq_counter = 0;
     }
     rebase_encoder(0, 0);
     rebase_encoder(1, 0);

@@ -279,7 +279,49 @@ void Mcx31x::State::commit(Drive& d, double t) {
     d.committed = true;
 }
 
+void Mcx31x::State::raise(unsigned axis, std::uint16_t irq) {
+    if ((axes[axis].regs.wr1 >> kInterruptEnableShift) & irq) axes[axis].rr3 |= irq;
+}
+
+// Constant speed begins where a constant piece follows a ramp (or starts the
+// drive) and ends where a ramp follows it.
+void Mcx31x::State::scan_phases(Drive& d, double upto) {
+    if (d.held || d.settling) return;
+    const auto& pieces = d.profile.pieces();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const double at = d.t0 + pieces[i].t0;
+        if (at <= d.irq_t || at > upto) continue;
+        const bool was_constant = i > 0 && pieces[i - 1].phase == Phase::Constant;
+        const bool constant = pieces[i].phase == Phase::Constant;
+        if (constant == was_constant) continue;
+        for (unsigned a = 0; a < 2; ++a)
+            if (d.mask & (1u << a)) raise(a, constant ? kIrqConstantStart : kIrqConstantEnd);
+    }
+    d.irq_t = std::max(d.irq_t, upto);
+}
+
+std::int64_t Mcx31x::State::compared_counter(unsigned axis) const {
+    return (axes[axis].regs.wr2 & kWr2CompareEncoder) ? ep(axis) : lp(axis);
+}
+
+// The comparator interrupts fire when the compared counter has crossed COMP+
+// or COMP- since the last scan.
+void Mcx31x::State::scan_interrupts() {
+    for (unsigned a = 0; a < 2; ++a) {
+        Axis& ax = axes[a];
+        if (ax.drive) scan_phases(*ax.drive, now);
+        const std::int64_t before = ax.irq_counter, after = compared_counter(a);
+        const std::int64_t plus = ax.regs.comp_plus, minus = ax.regs.comp_minus;
+        if (before < minus && after >= minus) raise(a, kIrqAtLeastCompMinus);
+        if (before >= minus && after < minus) raise(a, kIrqBelowCompMinus);
+        if (before >= plus && after < plus) raise(a, kIrqBelowCompPlus);
+        if (before < plus && after >= plus) raise(a, kIrqAtLeastCompPlus);
+        ax.irq_counter = after;
+    }
+}
+
 void Mcx31x::State::end_drive(Drive& d, double t, EndReason reason) {
+    scan_phases(d, t);
     const double saved = now;
     now = t;
     commit(d, t);
@@ -288,7 +330,7 @@ void Mcx31x::State::end_drive(Drive& d, double t, EndReason reason) {
         Axis& ax = axes[a];
         ax.end_reason = reason;
         ax.last_pulse_end = d.settling ? d.pulses_end : t;
-        if (ax.regs.wr1 & kWr1DriveEndInterrupt) ax.rr3 |= kRr3DriveEnd;
+        raise(a, kIrqDriveEnd);
         ax.drive.reset();
     }
     now = saved;
@@ -323,6 +365,7 @@ void Mcx31x::State::start_segment(Drive& d, Path path, double t0, double v0) {
 
 void Mcx31x::State::handle_next(Drive& d) {
     const double t = d.next_time;
+    scan_phases(d, t);
     if (d.settling) {
         end_drive(d, t, EndReason::PulsesDone);
         return;
@@ -337,6 +380,7 @@ void Mcx31x::State::handle_next(Drive& d) {
             Path next = std::move(*d.queued);
             d.queued.reset();
             start_segment(d, std::move(next), t, v);
+            d.irq_t = t;  // speed runs on unchanged into the next segment
             return;
         }
         if (d.stopping) {
@@ -388,6 +432,7 @@ void Mcx31x::State::advance(double t) {
         handle_next(*next);
     }
     now = std::max(now, t);
+    scan_interrupts();
 }
 
 void Mcx31x::State::sync() { advance(static_cast<double>(clock.now()) * 1e-9); }
@@ -410,6 +455,7 @@ void Mcx31x::State::check_standing_errors(double t) {
 void Mcx31x::State::begin(Drive& d, double t) {
     d.held = false;
     d.t0 = t;
+    d.irq_t = -kForever;
     d.touch();
 }
 

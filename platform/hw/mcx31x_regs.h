@@ -35,9 +35,11 @@ constexpr std::uint16_t kRr1In0 = 0x0100, kRr1In1 = 0x0200, kRr1In2 = 0x0400, kR
 constexpr std::uint16_t kRr2SoftPlus = 0x01, kRr2SoftMinus = 0x02, kRr2LimitPlus = 0x04, kRr2LimitMinus = 0x08,
                         kRr2Alarm = 0x10, kRr2Emergency = 0x20;
 
-// RR3: interrupt status, bit n - 8 for the factor enabled by WR1 bit n
-constexpr std::uint16_t kRr3DriveEnd = 0x0080;
-constexpr std::uint16_t kWr1DriveEndInterrupt = 0x8000;
+// RR3: interrupt status; bit n - 8 latches the event that WR1 bit n enables
+constexpr unsigned kInterruptEnableShift = 8;
+constexpr std::uint16_t kIrqAtLeastCompMinus = 0x0002, kIrqBelowCompMinus = 0x0004, kIrqBelowCompPlus = 0x0008,
+                        kIrqAtLeastCompPlus = 0x0010, kIrqConstantEnd = 0x0020, kIrqConstantStart = 0x0040,
+                        kIrqDriveEnd = 0x0080;
 
 // RR4 / RR5: raw input levels, 1 = high (an actuated switch pulls its input low)
 constexpr std::uint16_t kInIn0 = 0x0001, kInIn1 = 0x0002, kInIn2 = 0x0004, kInEmergency = 0x0008,

@@ -37,6 +37,7 @@ struct Drive {
     std::optional<Path> queued;
     std::array<unsigned, 2> triggered{};  // conditions already acted on, bit per Condition
     double pulses_end = 0;
+    double irq_t = -kForever;  // phase changes up to here have raised their interrupts
 
     bool cache_valid = false;
     // Steps and point at one moment: every register read asks for them again.
@@ -61,6 +62,7 @@ struct Axis {
     std::int64_t ep_offset = 0;
     std::uint16_t causes = 0;  // RR1 bits 8-15 of the last end
     std::uint16_t rr3 = 0;
+    std::int64_t irq_counter = 0;  // the compared counter at the last interrupt scan
     EndReason end_reason = EndReason::None;
     double last_pulse_end = -kForever;
     std::shared_ptr<Drive> drive;
@@ -133,6 +135,10 @@ struct Mcx31x::State {
     void end_drive(Drive& d, double t, EndReason reason);
     void decelerate(Drive& d, double t, EndReason reason);
     void check_standing_errors(double t);
+    void raise(unsigned axis, std::uint16_t irq);
+    void scan_phases(Drive& d, double upto);
+    void scan_interrupts();
+    std::int64_t compared_counter(unsigned axis) const;
     void invalidate();
     void replan(unsigned axis, bool new_total);
     AxisView view(unsigned axis) const;

@@ -256,5 +256,32 @@ TEST(Mcx31xDrive, DriveEndInterruptLatchesInRr3UntilRead) {
     EXPECT_EQ(chip.axis_rr(kAxisX, 3) & 0x80, 0);
 }
 
+TEST(Mcx31xDrive, InterruptFactorsLatchTheirEvents) {
+    struct Case {
+        std::uint16_t wr1;
+        std::uint8_t code;
+        std::uint16_t rr3;
+    };
+    // A trapezoid from 0 to 50,000 across COMP+ = 20,000, and back down across it.
+    for (const Case c : {Case{0xFE00, 0x20, 0xF0}, Case{0x8000, 0x20, 0x80}, Case{0x6000, 0x20, 0x60},
+                         Case{0x1000, 0x20, 0x10}, Case{0x0800, 0x21, 0x08}, Case{0x0000, 0x20, 0x00}}) {
+        ChipPorts chip;
+        chip.data32(1, 0x0B, 20000);
+        chip.data32(1, 0x0C, -5);
+        chip.speeds(1, 1, 200, 16);
+        chip.data32(1, 0x06, 50000);
+        if (c.code == 0x21) {
+            chip.command(1, 0x20);
+            chip.clock.advance(seconds(1));
+            EXPECT_NE(chip.axis_rr(kAxisX, 3), 0xFFFF);  // read and clear before arming
+        }
+        chip.axis_wr(kAxisX, 1, c.wr1);
+        chip.command(1, c.code);
+        chip.clock.advance(seconds(1));
+        EXPECT_EQ(chip.axis_rr(kAxisX, 3), c.rr3) << std::hex << c.wr1;
+        EXPECT_EQ(chip.axis_rr(kAxisX, 3), 0);
+    }
+}
+
 }  // namespace
 }  // namespace tavro::hw::test
