@@ -322,8 +322,6 @@ void Mcx31x::State::scan_interrupts() {
 
 void Mcx31x::State::end_drive(Drive& d, double t, EndReason reason) {
     scan_phases(d, t);
-    const double saved = now;
-    now = t;
     commit(d, t);
     for (unsigned a = 0; a < 2; ++a) {
         if (!(d.mask & (1u << a))) continue;
@@ -333,7 +331,6 @@ void Mcx31x::State::end_drive(Drive& d, double t, EndReason reason) {
         raise(a, kIrqDriveEnd);
         ax.drive.reset();
     }
-    now = saved;
 }
 
 void Mcx31x::State::decelerate(Drive& d, double t, EndReason reason) {
@@ -373,10 +370,7 @@ void Mcx31x::State::handle_next(Drive& d) {
     if (d.next_axis < 0) {
         if (d.queued) {
             const double v = d.profile.at(t - d.t0).v / d.scale;
-            const double saved = now;
-            now = t;
             commit(d, t);
-            now = saved;
             Path next = std::move(*d.queued);
             d.queued.reset();
             start_segment(d, std::move(next), t, v);
@@ -394,10 +388,7 @@ void Mcx31x::State::handle_next(Drive& d) {
             end_drive(d, t, EndReason::PulsesDone);
             return;
         }
-        const double saved = now;
-        now = t;
         commit(d, t);
-        now = saved;
         d.settling = true;
         d.pulses_end = t;
         d.touch();
@@ -427,6 +418,7 @@ void Mcx31x::State::advance(double t) {
             if (d.next_time <= t && (!next || d.next_time < next->next_time)) next = &d;
         }
         if (!next) break;
+        // Ending the drive drops the axes' references to it; keep it alive meanwhile.
         const std::shared_ptr<Drive> keep = axes[next->mask & 1 ? 0 : 1].drive;
         now = std::max(now, next->next_time);
         handle_next(*next);
