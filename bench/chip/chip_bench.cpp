@@ -1,8 +1,9 @@
 // How fast the MCX31x model simulates: a long single-axis move polled every
 // 20 ms and a circle polled every millisecond, through the chip's ports. The
-// counter sim_seconds is simulated time per wall second (the ratio).
+// counter sim_over_wall is simulated time divided by the wall time it took.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "hw/clock.h"
@@ -48,12 +49,18 @@ public:
     Mcx31x chip;
 };
 
+void report_ratio(benchmark::State& state, double simulated, std::chrono::steady_clock::time_point wall_start) {
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_start;
+    state.counters["sim_over_wall"] = simulated / wall.count();
+}
+
 // R = 16,000 (M = 500): V 8000 is 4,000,000 PPS; A 128 is 8,000,000 PPS/s, so
 // the move ramps for 0.5 s at each end and cruises for 9 s.
 void TCurveMove(benchmark::State& state) {
     Ports p({});
     double simulated = 0;
     int dir = 0;
+    const auto wall_start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         p.data(1, 0x00, 16000);
         p.data(1, 0x04, 8);
@@ -63,7 +70,7 @@ void TCurveMove(benchmark::State& state) {
         p.wr(0, dir++ % 2 ? 0x0121 : 0x0120);
         simulated += p.poll_until_stopped(milliseconds(20), 1);
     }
-    state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    report_ratio(state, simulated, wall_start);
 }
 BENCHMARK(TCurveMove)->Unit(benchmark::kMillisecond);
 
@@ -71,6 +78,7 @@ BENCHMARK(TCurveMove)->Unit(benchmark::kMillisecond);
 void CircleAt4MPPS(benchmark::State& state) {
     Ports p({});
     double simulated = 0;
+    const auto wall_start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         p.data(3, 0x00, 16000);
         p.data(1, 0x04, 8000);
@@ -82,7 +90,7 @@ void CircleAt4MPPS(benchmark::State& state) {
         p.wr(0, 0x0033);
         simulated += p.poll_until_stopped(milliseconds(1), 3);
     }
-    state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    report_ratio(state, simulated, wall_start);
 }
 BENCHMARK(CircleAt4MPPS)->Unit(benchmark::kMillisecond);
 
