@@ -23,6 +23,8 @@ struct FixedCase {
     double seconds;  // expected duration, 0 = not checked
 };
 
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
+
 class FixedPulse : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(FixedPulse, OutputsExactlyPWithTheExpectedPhases) {

@@ -41,6 +41,8 @@ struct LimitCase {
     EndReason reason;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
 class LimitStops : public InputsTest, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(LimitStops, StopAtTheSwitchByDirectionAndMode) {
@@ -166,6 +168,8 @@ struct SearchCase {
     std::uint16_t cause;
     EndReason reason;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
 class Searches : public InputsTest, public ::testing::WithParamInterface<SearchCase> {};
 

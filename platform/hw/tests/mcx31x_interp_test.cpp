@@ -48,6 +48,8 @@ struct LineCase {
     std::int32_t dx, dy;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.dx << "," << c.dy; }
+
 class Lines : public InterpTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(Lines, EndExactlyAndStayWithinHalfAPulseOfTheLine) {
@@ -81,6 +83,8 @@ struct ArcCase {
     std::int64_t steps;  // the library's step count T for this arc
     int first_y_sign;    // which way Y goes first
 };
+
+void PrintTo(const ArcCase& c, std::ostream* os) { *os << c.name; }
 
 class Arcs : public InterpTest, public ::testing::WithParamInterface<ArcCase> {};
 
