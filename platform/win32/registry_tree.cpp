@@ -30,8 +30,12 @@ std::vector<std::string> split_key_path(std::string_view path) {
 
 std::string join_key_path(std::string_view parent, std::string_view child) {
     std::string out;
-    for (const auto& part : split_key_path(parent)) out += (out.empty() ? "" : "\\") + part;
-    for (const auto& part : split_key_path(child)) out += (out.empty() ? "" : "\\") + part;
+    auto append = [&out](const std::string& part) {
+        if (!out.empty()) out += '\\';
+        out += part;
+    };
+    for (const auto& part : split_key_path(parent)) append(part);
+    for (const auto& part : split_key_path(child)) append(part);
     return out;
 }
 
