@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {P::SCurveRising, P::SCurveSteady, P::SCurveFalling, P::Constant, P::SCurveRising,
                    P::SCurveSteady, P::SCurveFalling},
                   0},
+        FixedCase{"short s-curve", 4, 1, 200, 8000, 0, 1000, 0, 0, 3000,
+                  {P::SCurveRising, P::SCurveFalling, P::SCurveRising, P::SCurveFalling}, 0},
         FixedCase{"zero pulses", 0, 1, 200, 16, 16, 0, 0, 0, 0, {}, 0}),
     [](const auto& info) {
         std::string n = info.param.name;
