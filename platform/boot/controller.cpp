@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 
@@ -102,6 +103,20 @@ BootOptions options_from_environment() {
 
 void shutdown_at_exit() { shutdown(); }
 
+// One state directory holds one controller: its kind is fixed at installation.
+void check_platform_file(const fs::path& file, hw::PlatformKind kind, bool install) {
+    const std::string name(hw::to_string(kind));
+    if (install) {
+        std::ofstream(file, std::ios::trunc) << name << '\n';
+        return;
+    }
+    std::ifstream in(file);
+    std::string installed;
+    if (!(in >> installed) || installed == name) return;
+    throw StateError("state directory " + file.parent_path().string() + " holds a " + installed +
+                     " controller, not a " + name + " one; name another with TAVRO_STATE");
+}
+
 }  // namespace
 
 Controller::Controller(hw::Rig rig, fs::path state_dir, bool manual_clock)
@@ -120,14 +135,16 @@ Controller::~Controller() = default;
 void Controller::start() {
     std::error_code ec;
     fs::create_directories(file_root(), ec);
-    if (ec) throw RegistryError("cannot create the state directory " + state_dir_.string() + ": " + ec.message());
+    if (ec) throw StateError("cannot create the state directory " + state_dir_.string() + ": " + ec.message());
     installed_now_ = !fs::exists(registry_file(), ec);
+    check_platform_file(platform_file(), kind(), false);
     registry_.load(registry_file());
     // The installation runs once per state directory: later boots keep what
     // programs changed since (driver keys added or removed, values written).
     if (installed_now_) {
         seed_installation(registry_, rig());
         save_registry();
+        check_platform_file(platform_file(), kind(), true);
     }
     if (kind() != hw::PlatformKind::BranoXpe) {
         // Every boot builds its own list of loaded instances.
@@ -160,7 +177,8 @@ Controller& boot(BootOptions options) {
     std::lock_guard lock(boot_mutex());
     shutdown();
     hw::Rig rig = options.rig ? std::move(*options.rig) : hw::default_rig(options.default_kind);
-    fs::path state = options.state_dir ? std::move(*options.state_dir) : default_state_dir();
+    fs::path state = options.state_dir ? std::move(*options.state_dir)
+                                       : default_state_dir() / std::string(hw::to_string(rig.kind));
     auto& slot = current_slot();
     slot = std::make_unique<Controller>(std::move(rig), std::move(state), options.manual_clock);
     running.store(slot.get(), std::memory_order_release);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,19 @@ namespace tavro::platform {
 struct BootOptions {
     // The rig; empty: $TAVRO_RIG, else the embedded default of `default_kind`.
     std::optional<hw::Rig> rig;
-    // The state directory; empty: $TAVRO_STATE, else the per-user default.
+    // The state directory; empty: $TAVRO_STATE, else the per-user default
+    // of the rig's platform kind (default_state_dir() / "selvo", ...).
     std::optional<std::filesystem::path> state_dir;
     // Tests run on the manual clock; programs follow the steady clock.
     bool manual_clock = false;
     hw::PlatformKind default_kind = hw::PlatformKind::BranoXpe;
+};
+
+// A state directory that cannot serve this boot (it holds a controller of
+// another platform kind, or cannot be created).
+class StateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 class Controller {
@@ -42,6 +51,8 @@ public:
     // lie on the host: <state_dir>/files.
     std::filesystem::path file_root() const { return state_dir_ / "files"; }
     std::filesystem::path registry_file() const { return state_dir_ / "registry.txt"; }
+    // Names the platform kind the state directory was installed for.
+    std::filesystem::path platform_file() const { return state_dir_ / "platform"; }
     // Whether this boot found no registry file: the installation's keys were
     // seeded from the rig by this boot.
     bool installed_now() const { return installed_now_; }
@@ -62,8 +73,9 @@ private:
     bool started_ = false;
 };
 
-// Boots a controller (shutting down the current one first). A bad rig or a
-// corrupt registry file throws (hw::RigError, RegistryError) and nothing boots.
+// Boots a controller (shutting down the current one first). A bad rig, a
+// corrupt registry file or a state directory of another platform kind throws
+// (hw::RigError, RegistryError, StateError) and nothing boots.
 Controller& boot(BootOptions options = {});
 // Stops the drivers, saves the registry, closes every handle.
 void shutdown();

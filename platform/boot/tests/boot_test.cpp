@@ -65,7 +65,8 @@ TEST_P(BootEachKind, FromTheEmbeddedDefaultOfTavroPlatform) {
             ::setenv("TAVRO_STATE", dir.path().c_str(), 1);
             Controller& c = controller();
             const bool ok = c.kind() == GetParam().kind && c.rig().source.starts_with("<default:") &&
-                            c.machine().tavrof(1) != nullptr && c.machine().tavrof(2) != nullptr;
+                            c.machine().tavrof(1) != nullptr && c.machine().tavrof(2) != nullptr &&
+                            c.state_dir() == dir.path();
             std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -74,14 +75,19 @@ TEST_P(BootEachKind, FromTheEmbeddedDefaultOfTavroPlatform) {
 INSTANTIATE_TEST_SUITE_P(Kinds, BootEachKind, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.test_name); });
 
+// With nothing named: Brano XP embedded, in the per-user state directory of
+// that kind.
 TEST(Boot, WithoutAnythingNamedBootsBranoXpe) {
     TempDir dir;
     EXPECT_EXIT(
         {
             ::unsetenv("TAVRO_RIG");
             ::unsetenv("TAVRO_PLATFORM");
-            ::setenv("TAVRO_STATE", dir.path().c_str(), 1);
-            std::_Exit(controller().kind() == hw::PlatformKind::BranoXpe ? 0 : 1);
+            ::unsetenv("TAVRO_STATE");
+            ::setenv("XDG_STATE_HOME", dir.path().c_str(), 1);
+            Controller& c = controller();
+            const bool ok = c.kind() == hw::PlatformKind::BranoXpe && c.state_dir() == dir.path() / "tavro" / "brano-xpe";
+            std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -188,6 +194,19 @@ TEST(Seed, InstallationRunsOnlyOnTheFirstBootOfAStateDirectory) {
     EXPECT_FALSE(c->registry().key_exists("Drivers\\BuiltIn\\ZEV4"));
     EXPECT_EQ(c->registry().get_dword("Drivers\\BuiltIn\\ZEV8", "SlotNum"), 7u);
     EXPECT_FALSE(c->registry().key_exists("Drivers\\Active\\01")) << "every boot lists its own loaded instances";
+}
+
+TEST(Boot, StateDirectoryOfAnotherKindIsRefused) {
+    TestController c(hw::PlatformKind::BranoXpe);
+    try {
+        c.restart(hw::default_rig(hw::PlatformKind::Selvo));
+        ADD_FAILURE() << "booted a Selvo on a Brano XP embedded state directory";
+    } catch (const StateError& e) {
+        EXPECT_NE(std::string(e.what()).find("holds a brano-xpe controller, not a selvo one"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(controller_running());
+    EXPECT_EQ(c.restart(hw::default_rig(hw::PlatformKind::BranoXpe)).kind(), hw::PlatformKind::BranoXpe);
 }
 
 TEST(Boot, StandardDirectoriesExist) {
