@@ -90,8 +90,14 @@ void Mcx31x::State::data_write(unsigned mask, std::uint8_t code) {
             break;
         case cmd::kDecelPoint: r.decel_point = value; break;
         case cmd::kCentre: r.centre = value; break;
-        case cmd::kLogicalPos: axes[a].lp_raw = value - delta(a); break;
-        case cmd::kEncoderPos: rebase_encoder(a, value); break;
+        case cmd::kLogicalPos:
+            axes[a].lp_raw = value - delta(a);
+            axes[a].irq_counter = compared_counter(a);  // a written counter crosses nothing
+            break;
+        case cmd::kEncoderPos:
+            rebase_encoder(a, value);
+            axes[a].irq_counter = compared_counter(a);
+            break;
         case cmd::kCompPlus: r.comp_plus = value; break;
         case cmd::kCompMinus: r.comp_minus = value; break;
         case cmd::kAccelOffset: r.accel_offset = static_cast<std::int16_t>(word); break;
@@ -156,6 +162,8 @@ void Mcx31x::State::write_register(unsigned reg, std::uint16_t value) {
             }
             if (reg == WR1) r.wr1 = value;
             if (reg == WR3) r.wr3 = value;
+            // A new comparison source or ring is no crossing of the comparators.
+            axes[a].irq_counter = compared_counter(a);
         }
         invalidate();
         check_standing_errors(now);

@@ -424,6 +424,8 @@ void Mcx31x::State::advance(double t) {
         handle_next(*next);
     }
     now = std::max(now, t);
+    if (now == scanned) return;
+    scanned = now;
     scan_interrupts();
 }
 

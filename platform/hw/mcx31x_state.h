@@ -89,6 +89,7 @@ struct Mcx31x::State {
     unsigned hold_mask = 0;
     bool interp_decel = true;
     double now = 0;
+    double scanned = -1;  // moment of the last interrupt scan
     std::vector<CommandRecord> log;
 
     // time
