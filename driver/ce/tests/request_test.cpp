@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <random>
 
+#include "boot/controller.h"
 #include "ce/device_manager.h"
 #include "ce_fixture.h"
+#include "zev_context.h"
 
 namespace zev_test {
 namespace {
@@ -203,6 +205,28 @@ TEST_P(RequestTest, TrapezoidalMoveReachesTheChipAndReadsBack) {
     EXPECT_EQ(static_cast<std::int32_t>(lp.w[1]), -15000);
     EXPECT_EQ(chip(1).logical_position(tavro::hw::kAxisY), -15000);
     CloseHandle(device);
+}
+
+// The context keeps what the key said; a key without Priority256 gives 103.
+TEST_P(RequestTest, ContextHoldsTheKeysValues) {
+    auto e = entries();
+    for (const bool with_priority : {true, false}) {
+        if (!with_priority) tavro::platform::registry().delete_value(driver_key(1), "Priority256");
+        const STREAM_CONTEXT handle = init_own_instance(e);
+        ASSERT_NE(handle, 0u);
+        const auto* ctx = reinterpret_cast<const zev::DeviceContext*>(handle);
+        EXPECT_EQ(ctx->priority256, with_priority ? 10u : 103u);
+        EXPECT_EQ(ctx->slotNum, 1u);
+        EXPECT_EQ(ctx->index, 2u);
+        EXPECT_EQ(ctx->ioBase, 0x2800u);
+        EXPECT_EQ(ctx->ioLen, 0x80u);
+        EXPECT_EQ(ctx->moduleId, 82u);
+        EXPECT_EQ(ctx->core.portBase, 0x2800u);
+        EXPECT_EQ(ctx->core.stride, 1u);
+        EXPECT_EQ(ctx->openCount, 0);
+        EXPECT_TRUE(e.deinit(handle));
+        ASSERT_FALSE(tavro::ce::activate_device(driver_key(1)).empty());
+    }
 }
 
 // Random lengths, missing records and codes straight into ZEV_IOControl:
