@@ -41,7 +41,7 @@ constexpr DrivePhase kPhaseViews[] = {DrivePhase::Accelerating, DrivePhase::Cons
 
 unsigned lowest_axis(unsigned mask) { return (mask & 1) ? 0 : 1; }
 
-constexpr std::size_t kCommandLogLimit = 1 << 20;
+constexpr std::size_t kCommandLogLimit = 1 << 18;
 
 }  // namespace
 

@@ -117,7 +117,7 @@ public:
     std::uint16_t peek_read_register(unsigned reg, unsigned axis = kAxisX) const;
 
     // The commands since the last clear, oldest first (the oldest half is
-    // dropped when the log reaches about a million entries).
+    // dropped when the log reaches 262,144 entries).
     std::vector<CommandRecord> command_log() const;
     void clear_command_log();
 
