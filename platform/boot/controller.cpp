@@ -161,9 +161,11 @@ void Controller::start() {
 void Controller::stop() {
     if (!started_) return;
     started_ = false;
+    // The process's handles go first, as when the programs end before the
+    // controller goes down: each driver sees the close of its open handles.
+    close_all_handles();
     auto list = stages_of(kind());
     for (auto it = list.rbegin(); it != list.rend(); ++it) it->stop(*this);
-    close_all_handles();
     try {
         save_registry();
     } catch (const RegistryError& e) {

@@ -3,6 +3,8 @@
 
 #include "boot/seed.h"
 #include "boot/test_controller.h"
+#include "win32/devices.h"
+#include "win32/windows.h"
 
 namespace tavro::platform {
 namespace {
@@ -17,15 +19,25 @@ Trace& trace() {
     return t;
 }
 
+// A device the first stage brings; its closes go into the trace.
+class TracedDevice final : public DeviceNode {
+public:
+    OpenToken open(DWORD, DWORD, DWORD&) override { return 1; }
+    DWORD ioctl(OpenToken, DWORD, void*, DWORD, void*, DWORD, DWORD*) override { return ERROR_SUCCESS; }
+    void close(OpenToken) override { trace().events.push_back("close"); }
+};
+
 // Two stages for Selvo only; the second was registered later and stops first.
 const bool registered = [] {
     register_driver_stage({"first", {hw::PlatformKind::Selvo},
                            [](Controller& c) {
                                trace().events.push_back("start first");
                                trace().saw_seeded_keys = c.registry().key_exists("Drivers\\BuiltOut\\ZEV2");
+                               register_device("TRC1:", std::make_shared<TracedDevice>());
                            },
                            [](Controller& c) {
                                trace().events.push_back("stop first");
+                               unregister_device("TRC1:");
                                c.registry().set_dword("Drivers\\BuiltOut\\ZEV2", "WrittenAtStop", 1);
                            }});
     register_driver_stage({"second", {hw::PlatformKind::Selvo},
@@ -46,6 +58,14 @@ TEST(DriverStage, RunsAfterSeedingAndStopsBeforeTheSave) {
     }
     EXPECT_EQ(trace().events, (std::vector<std::string>{"start first", "start second", "stop second", "stop first",
                                                         "start first", "start second", "stop second", "stop first"}));
+}
+
+TEST(DriverStage, OpenHandlesCloseBeforeTheDriversStop) {
+    TestController c(hw::PlatformKind::Selvo);
+    trace() = {};
+    ASSERT_NE(CreateFileW(u"TRC1:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    shutdown();
+    EXPECT_EQ(trace().events, (std::vector<std::string>{"close", "stop second", "stop first"}));
 }
 
 TEST(DriverStage, StagesOfOtherKindsDoNotRun) {

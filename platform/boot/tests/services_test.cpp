@@ -23,6 +23,17 @@ TEST(Time, SleepAdvancesTheManualClock) {
     EXPECT_EQ(c->machine().clock().now(), hw::milliseconds(250));
 }
 
+TEST(LastError, EachThreadHasItsOwn) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    DWORD seen = 1;
+    std::thread([&] {
+        seen = GetLastError();
+        SetLastError(ERROR_INVALID_HANDLE);
+    }).join();
+    EXPECT_EQ(seen, ERROR_SUCCESS);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
 TEST(Locks, CriticalSectionIsRecursiveAndExcludesOtherThreads) {
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);
