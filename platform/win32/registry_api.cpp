@@ -48,12 +48,14 @@ LSTATUS resolve(Registry& reg, HKEY handle, Opened& out) {
     return ERROR_SUCCESS;
 }
 
-// A fresh handle for `sam`; the predefined key's rights are all rights.
+// The rights a new handle gets for `sam`. Windows CE ignores the requested
+// access (its callers pass 0) and grants everything.
 REGSAM rights_of(REGSAM sam) {
-    if ((sam & KEY_ALL_ACCESS) == KEY_ALL_ACCESS || (sam & 0x10000000u) != 0) return KEY_ALL_ACCESS;
+    if (controller().kind() != hw::PlatformKind::BranoXpe) return KEY_ALL_ACCESS;
+    if ((sam & KEY_ALL_ACCESS) == KEY_ALL_ACCESS || (sam & GENERIC_ALL) != 0) return KEY_ALL_ACCESS;
     REGSAM rights = sam & 0x3F;
-    if ((sam & 0x80000000u) != 0) rights |= KEY_READ & 0x3F;
-    if ((sam & 0x40000000u) != 0) rights |= KEY_WRITE & 0x3F;
+    if ((sam & GENERIC_READ) != 0) rights |= KEY_READ & 0x3F;
+    if ((sam & GENERIC_WRITE) != 0) rights |= KEY_WRITE & 0x3F;
     return rights;
 }
 

@@ -189,6 +189,17 @@ protected:
     RegistryApiCe() : RegistryApi(hw::PlatformKind::BranoCe6) {}
 };
 
+TEST_F(RegistryApiCe, CeIgnoresTheRequestedAccess) {
+    RegCloseKey(create("Drivers\\BuiltIn\\ZEV4"));
+    HKEY key = open("Drivers\\BuiltIn\\ZEV4", 0);
+    const DWORD v = 82;
+    EXPECT_EQ(RegSetValueExA(key, "ModuleID", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), 0);
+    DWORD out = 0, size = 4;
+    EXPECT_EQ(RegQueryValueExA(key, "ModuleID", nullptr, nullptr, reinterpret_cast<BYTE*>(&out), &size), 0);
+    EXPECT_EQ(out, 82u);
+    RegCloseKey(key);
+}
+
 TEST_F(RegistryApiCe, CeDeletesAKeyWithEverythingBelowIt) {
     RegCloseKey(create("Drivers\\BuiltIn\\ZEV4\\Sub"));
     EXPECT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"Drivers\\BuiltIn\\ZEV4"), 0);
