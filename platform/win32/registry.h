@@ -36,7 +36,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Where an injected fault strikes.
+// Where an injected fault strikes. A value of the wrong type needs no fault:
+// set() it with that type.
 enum class RegOp { Open, Create, Query, Set, DeleteValue, DeleteKey, Enum };
 
 struct RegFault {
