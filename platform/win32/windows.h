@@ -312,6 +312,18 @@ BOOL FindClose(HANDLE hFindFile);
 UINT GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize);
 UINT GetWindowsDirectoryW(LPWSTR lpBuffer, UINT uSize);
 
+// ---- private-profile (INI) files ----------------------------------------------
+// A file name without a path lies in the Windows directory. Sections and keys
+// match ignoring case; values are trimmed of blanks and of one pair of quotes.
+// NULL section: the section names; NULL key: the keys of the section (each
+// NUL-terminated, a second NUL at the end). Returns the characters copied
+// without the terminator (size - 1, or size - 2 for lists, when cut short).
+DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
+                               DWORD nSize, LPCSTR lpFileName);
+UINT GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName);
+// NULL value deletes the key, NULL key the section; the file is created when missing.
+BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName);
+
 // ---- registry ------------------------------------------------------------------
 LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
 LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
