@@ -26,7 +26,8 @@ void unload_all_drivers();
 std::vector<std::u16string> device_names();
 std::vector<std::u16string> symbolic_link_names();
 
-// Everything DbgPrint printed since the last clear, one entry per call.
+// What DbgPrint printed since the last clear, one entry per call (the newest
+// 100000).
 std::vector<std::string> debug_output();
 void clear_debug_output();
 

@@ -1,5 +1,6 @@
 // Debug print, fast mutexes and the status-to-error table of the NT stand-in.
 #include <cstdarg>
+#include <deque>
 #include <cstdio>
 #include <mutex>
 #include <new>
@@ -9,9 +10,13 @@
 namespace tavro::nt {
 namespace {
 
+// The newest lines only, as a debugger's buffer holds them: a program that
+// runs for hours prints a line per request.
+constexpr std::size_t kDebugLogLines = 100000;
+
 struct DebugLog {
     std::mutex mutex;
-    std::vector<std::string> entries;
+    std::deque<std::string> entries;
 };
 
 DebugLog& debug_log() {
@@ -58,7 +63,7 @@ std::mutex& mutex_of(PFAST_MUTEX m) {
 
 std::vector<std::string> debug_output() {
     std::lock_guard lock(debug_log().mutex);
-    return debug_log().entries;
+    return {debug_log().entries.begin(), debug_log().entries.end()};
 }
 
 void clear_debug_output() {
@@ -87,7 +92,9 @@ ULONG DbgPrint(PCSTR Format, ...) {
     va_end(args);
     if (length < 0) return static_cast<ULONG>(STATUS_INVALID_PARAMETER);
     std::lock_guard lock(debug_log().mutex);
-    debug_log().entries.emplace_back(buffer);
+    auto& entries = debug_log().entries;
+    if (entries.size() == kDebugLogLines) entries.pop_front();
+    entries.emplace_back(buffer);
     return static_cast<ULONG>(STATUS_SUCCESS);
 }
 
