@@ -110,6 +110,34 @@ TEST(RegistryFile, CorruptFilesAreRefusedAndLeaveTheTree) {
     }
 }
 
+// No damage of one byte and no cut, wherever it falls, is read as a registry.
+TEST(RegistryFile, EveryByteChangeAndEveryCutIsRefused) {
+    TempDir dir;
+    const auto file = dir.path() / "registry.txt";
+    Registry saved;
+    saved.set_dword("SYSTEM\\CurrentControlSet\\Services\\tavrof", "ActiveDevices", 0x06);
+    saved.set_string("Drivers\\BuiltIn\\ZEV4", "Dll", "TAVRO.DLL");
+    saved.save(file);
+    const std::string good = read_file(file);
+    auto refused = [&](const std::string& text) {
+        write_file(file, text);
+        Registry reg;
+        try {
+            reg.load(file);
+        } catch (const RegistryError&) {
+            return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        std::string damaged = good;
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x01);
+        EXPECT_TRUE(refused(damaged)) << "byte " << i << " changed";
+    }
+    for (std::size_t n = 0; n < good.size(); ++n) EXPECT_TRUE(refused(good.substr(0, n))) << "cut to " << n << " bytes";
+    EXPECT_FALSE(refused(good));
+}
+
 // Two processes on one state directory: each one's save keeps what the
 // other saved since it booted.
 TEST(RegistryFile, MergeKeepsChangesOfOthersSavedMeanwhile) {
