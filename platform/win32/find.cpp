@@ -46,7 +46,7 @@ HANDLE find_first(std::string_view spec, Found& first) {
     const auto cut = spec.find_last_of("\\/");
     const std::string_view dir = cut == std::string_view::npos ? std::string_view("\\") : spec.substr(0, cut + 1);
     std::string pattern(cut == std::string_view::npos ? spec : spec.substr(cut + 1));
-    if (pattern == "*.*") pattern = "*";  // also names without a dot, as the platform matches it
+    if (pattern == "*.*") pattern.erase(1);  // "*": also names without a dot, as the platform matches it
     const auto host = mapped_path(dir);
     if (!host) return INVALID_HANDLE_VALUE;
     std::error_code ec;

@@ -189,6 +189,14 @@ TEST_F(Files, FindListsMatchingEntriesIgnoringCase) {
     EXPECT_FALSE(FindClose(find));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 
+    CloseHandle(open(GENERIC_WRITE, 0, CREATE_ALWAYS, "\\Windows\\nodot"));
+    find = FindFirstFileA("\\Windows\\*.*", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    int count = 1;
+    while (FindNextFileA(find, &data)) ++count;
+    EXPECT_EQ(count, 4) << "*.* also matches a name without a dot";
+    FindClose(find);
+
     WIN32_FIND_DATAW wide;
     EXPECT_EQ(FindFirstFileW(u"\\Windows\\*.bin", &wide), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
