@@ -14,20 +14,9 @@
 #include "ce/device_manager.h"
 #include "ce/stream.h"
 #include "nt/io_manager.h"
+#include "../common/allocation_counter.h"
 
-namespace {
-
-std::atomic<std::uint64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using tavro::bench::g_allocations;
 
 namespace {
 

@@ -19,20 +19,9 @@
 #include "boot/controller.h"
 #include "hw/rig.h"
 #include "tavro_api.h"
+#include "../common/allocation_counter.h"
 
-namespace {
-
-std::atomic<std::uint64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using tavro::bench::g_allocations;
 
 namespace {
 
