@@ -280,6 +280,49 @@ TEST_P(RequestTest, RandomCallsThroughTheEntryPoint) {
     EXPECT_TRUE(e.deinit(ctx));
 }
 
+// The two builds differ in the done query: after a search ended on its input,
+// the Selvo build clears the axis's search stop enables, the Brano CE 6 build
+// leaves them. Each library must carry its own build of the core.
+using BuildTest = CeTest;
+
+TEST_P(BuildTest, DoneQueryAfterASearchClearsTheEnablesOnlyOnSelvo) {
+    boot(R"(
+[slot.1]
+module = "tavrof"
+[slot.1.x]
+near_home = -20000
+home = -18000
+)");
+    HANDLE device = open_slot(1);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    auto send = [device](std::uint32_t number, std::initializer_list<std::uint32_t> words) {
+        MotionRequest r{};
+        std::copy(words.begin(), words.end(), r.w + 1);
+        EXPECT_TRUE(request(device, number, r));
+        return r;
+    };
+    auto wait_done = [&] {
+        for (int step = 0; step < 12000; ++step) {
+            const MotionRequest r = send(KORVX_REQ_MOTION_DONE_GET, {AXIS_X});
+            if (r.w[1] == 1) return r.w[2];
+            machine().manual_clock()->advance(tavro::hw::milliseconds(10));
+        }
+        return 0u;
+    };
+    // Near-home input on the minus side, home input on the plus side.
+    ASSERT_EQ(send(KORVX_REQ_HOME_CFG_SET, {AXIS_X, 0, 0x17}).w[0] & 0xFFFF, DRV_SUCCESS);
+    ASSERT_EQ(send(KORVX_REQ_NEAR_HOME_SEARCH, {AXIS_X, 10, 16, 8, 200}).w[0] & 0xFFFF, DRV_SUCCESS);
+    ASSERT_EQ(wait_done(), END_NEAR_HOME);
+    ASSERT_EQ(send(KORVX_REQ_HOME_SEARCH, {AXIS_X, 20}).w[0] & 0xFFFF, DRV_SUCCESS);
+    ASSERT_EQ(wait_done(), END_HOME);
+    const std::uint16_t enables = chip(1).registers(tavro::hw::kAxisX).wr1 & 0x2A;
+    EXPECT_EQ(enables, GetParam() == PlatformKind::Selvo ? 0 : 0x08);
+    CloseHandle(device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, BuildTest, ::testing::Values(PlatformKind::Selvo, PlatformKind::BranoCe6),
+                         kind_name);
+
 INSTANTIATE_TEST_SUITE_P(Platforms, RequestTest, ::testing::Values(PlatformKind::Selvo, PlatformKind::BranoCe6),
                          kind_name);
 
