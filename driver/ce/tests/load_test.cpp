@@ -122,6 +122,7 @@ const KeyCase kKeyCases[] = {
      },
      true},
     {"IoBaseOfAnEmptySlot", [](const std::string& k) { registry().set_dword(k, "IoBase", 0x3000); }, false},
+    {"IoBaseOfTheQuemoF", [](const std::string& k) { registry().set_dword(k, "IoBase", 0x3800); }, false},
     {"ModuleIdNotWritable",
      [](const std::string& k) { registry().inject({tavro::platform::RegOp::Set, k, "ModuleID"}); }, false},
     {"NoMemory", [](const std::string&) { tavro::ce::set_faults({.fail_local_alloc = true}); }, false},
