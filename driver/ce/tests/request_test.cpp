@@ -170,10 +170,12 @@ TEST_P(RequestTest, EntryPointsRefuseAMissingContextOrHandle) {
     EXPECT_EQ(e.seek(ctx, 0, 0), static_cast<DWORD>(-1));
     EXPECT_EQ(GetLastError(), 0u) << "seek sets no error";
 
-    // Deinit closes what is still open.
+    // Deinit closes what is still open and leaves the chip as it is.
     ASSERT_NE(e.open(ctx, kReadWrite, 0), 0u);
     ASSERT_NE(e.open(ctx, 0, 0), 0u);
+    clear_logs();
     EXPECT_TRUE(e.deinit(ctx));
+    EXPECT_TRUE(machine().log(1)->entries().empty());
 }
 
 TEST_P(RequestTest, TrapezoidalMoveReachesTheChipAndReadsBack) {

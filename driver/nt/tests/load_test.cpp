@@ -164,7 +164,10 @@ TEST_F(XpeTest, FailedActiveDevicesWriteKeepsTheEarlierValue) {
 TEST_F(XpeTest, UnloadRemovesEveryLinkAndDevice) {
     boot(kRig);
     tavro::nt::clear_debug_output();
+    clear_logs();
     tavro::nt::unload_all_drivers();
+    EXPECT_TRUE(machine().log(1)->entries().empty()) << "the chips are left as they are";
+    EXPECT_TRUE(machine().log(3)->entries().empty());
     EXPECT_EQ(count_lines("Deleting device object...\n"), 7);
     EXPECT_EQ(count_lines("WARNING - Unable to remove Win32 link\n"), 0);
     EXPECT_TRUE(tavro::nt::device_names().empty());

@@ -53,6 +53,7 @@ TEST_F(RequestTest, ShortBuffersFailWithoutAnswer) {
         DWORD out_length;
     };
     constexpr Case kCases[] = {{52, 51}, {51, 52}, {0, 52}, {52, 0}};
+    tavro::nt::clear_debug_output();
     for (const auto& c : kCases) {
         unsigned char buffer[64];
         std::fill(std::begin(buffer), std::end(buffer), 0xA5);
@@ -64,6 +65,7 @@ TEST_F(RequestTest, ShortBuffersFailWithoutAnswer) {
         EXPECT_EQ(returned, 0u);
         EXPECT_TRUE(std::all_of(std::begin(buffer), std::end(buffer), [](unsigned char b) { return b == 0xA5; }));
     }
+    EXPECT_TRUE(tavro::nt::debug_output().empty()) << "a short buffer is refused before the request is named";
 }
 
 TEST_F(RequestTest, CodesOutsideTheTableFailAndTouchNothing) {
