@@ -103,7 +103,8 @@ std::uint16_t handle_out1_set(DeviceContext& ctx, const MotionRequest& in, Motio
 }
 
 std::uint16_t handle_in3_get(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    const std::uint16_t axes = named_axes(in.w[1]);
+    // Unlike the axis masks of other requests, only exactly 1 or 2 names an axis here.
+    const std::uint16_t axes = u16(in, 1);
     if (axes != AXIS_X && axes != AXIS_Y) {
         out.w[1] = out.w[2] = out.w[3] = 0;
         return DRV_SUCCESS;

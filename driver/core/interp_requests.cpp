@@ -53,9 +53,8 @@ bool conti_set(DeviceContext& ctx) {
 }
 
 // Segment checks; `queued` is a continue flag of 1. On 0x800C w1 holds the
-// failing axes, on every other refusal 0.
+// failing axes; the other refusals leave w1 to the caller.
 std::uint16_t check_segment(DeviceContext& ctx, bool queued, MotionRequest& out) {
-    out.w[1] = 0;
     if (!conti_set(ctx)) return DRV_ERROR_CONTI_INTERP_NOT_SET;
     const std::uint16_t rr0 = read_rr0(ctx);
     const std::uint16_t errors = rr0_errors(rr0) & ctx.contiState.errorAxes;
@@ -68,6 +67,13 @@ std::uint16_t check_segment(DeviceContext& ctx, bool queued, MotionRequest& out)
     }
     if (queued && !(rr0 & RR0_NEXT_SEGMENT_READY)) return DRV_ERROR_CONTI_INTERP_NEXT_NOT_READY;
     return DRV_SUCCESS;
+}
+
+// A refused segment replies w1 = 0 except with 0x800C; an accepted one leaves
+// w1 as the caller sent it.
+std::uint16_t segment_reply(MotionRequest& out, std::uint16_t status) {
+    if (status != DRV_SUCCESS && status != DRV_ERROR_OCCURS_IN_AXES) out.w[1] = 0;
+    return status;
 }
 
 // Issues the segment's command and, for a queued segment, checks that the
@@ -189,18 +195,18 @@ std::uint16_t handle_conti_interp_next_ready(DeviceContext& ctx, const MotionReq
 
 std::uint16_t handle_conti_interp_line2_move(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
     const bool queued = u16(in, 3) == 1;
-    if (const auto s = check_segment(ctx, queued, out); s != DRV_SUCCESS) return s;
+    if (const auto s = check_segment(ctx, queued, out); s != DRV_SUCCESS) return segment_reply(out, s);
     const ContiInterpState& conti = ctx.contiState;
     write_data32(ctx, conti.masterAxis, CMD_OUTPUT_PULSES, u32(in, 1));
     write_data32(ctx, conti.slaveAxis, CMD_OUTPUT_PULSES, u32(in, 2));
-    return run_segment(ctx, queued, CMD_LINE);
+    return segment_reply(out, run_segment(ctx, queued, CMD_LINE));
 }
 
 // As with the arc start, a word other than the two arc commands sets the
 // segment up without issuing it.
 std::uint16_t handle_conti_interp_arc2_move(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
     const bool queued = u16(in, 6) == 1;
-    if (const auto s = check_segment(ctx, queued, out); s != DRV_SUCCESS) return s;
+    if (const auto s = check_segment(ctx, queued, out); s != DRV_SUCCESS) return segment_reply(out, s);
     const ContiInterpState& conti = ctx.contiState;
     write_data32(ctx, conti.masterAxis, CMD_OUTPUT_PULSES, u32(in, 4));
     write_data32(ctx, conti.slaveAxis, CMD_OUTPUT_PULSES, u32(in, 5));
@@ -208,7 +214,7 @@ std::uint16_t handle_conti_interp_arc2_move(DeviceContext& ctx, const MotionRequ
     write_data32(ctx, conti.slaveAxis, CMD_CIRCLE_CENTRE, u32(in, 3));
     const std::uint16_t arc = u16(in, 1);
     if (!is_arc_command(arc)) return DRV_SUCCESS;
-    return run_segment(ctx, queued, arc);
+    return segment_reply(out, run_segment(ctx, queued, arc));
 }
 
 }  // namespace TAVRO_CORE_BUILD_NS

@@ -147,10 +147,13 @@ TEST_F(Config, In3ReadsTheAxisInputRegister) {
     EXPECT_EQ((std::array{r.w[1], r.w[2], r.w[3]}), (std::array<std::uint32_t, 3>{1, 1, 0}));
     r = call(KORVX_REQ_IN3_GET, {AXIS_Y});
     EXPECT_EQ((std::array{r.w[1], r.w[2], r.w[3]}), (std::array<std::uint32_t, 3>{0, 0, 1}));
-    chip.clear_log();
-    r = call(KORVX_REQ_IN3_GET, {AXIS_XY, 9, 9});
-    EXPECT_EQ((std::array{r.w[1], r.w[2], r.w[3]}), (std::array<std::uint32_t, 3>{0, 0, 0}));
-    EXPECT_TRUE(chip.accesses.empty());
+    // Only a word of exactly 1 or 2 names the input register to read.
+    for (const std::uint32_t w1 : {std::uint32_t{AXIS_XY}, std::uint32_t{AXIS_X | 4}, std::uint32_t{AXIS_Y | 8}}) {
+        chip.clear_log();
+        r = call(KORVX_REQ_IN3_GET, {w1, 9, 9});
+        EXPECT_EQ((std::array{r.w[1], r.w[2], r.w[3]}), (std::array<std::uint32_t, 3>{0, 0, 0})) << w1;
+        EXPECT_TRUE(chip.accesses.empty()) << w1;
+    }
 }
 
 TEST_F(Config, RangeChangeWhileDrivingKeepsTheOldRange) {

@@ -142,6 +142,7 @@ TEST_F(Interp, ContinuousRequestsRefuseInTheirOrder) {
                 EXPECT_TRUE(chip.real_commands().empty()) << c.what;
             } else {
                 EXPECT_EQ(chip.real_commands().back().code, line ? std::uint16_t{CMD_LINE} : ARC_CW);
+                EXPECT_EQ(r.w[1], line ? 77u : ARC_CW) << "an accepted segment leaves w1 as it was sent";
             }
         }
     }
