@@ -16,6 +16,7 @@ tavro_add_test(library_exports_tests
     ${CMAKE_CURRENT_LIST_DIR}/exports_config_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exports_motion_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exports_status_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/exports_outcome_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/config_loader_test.cpp
   LIBS tavro_platform tavro_include ${CMAKE_DL_LIBS})
 target_include_directories(library_exports_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)

@@ -66,6 +66,17 @@ public:
         std::lock_guard lock(mutex_);
         refusal_ = Refusal{number, occurrence, status};
     }
+    // The next request of `number` fails at the operating-system level.
+    void fail_call(int number) {
+        std::lock_guard lock(mutex_);
+        failing_ = number;
+    }
+    bool call_fails(DWORD code) {
+        std::lock_guard lock(mutex_);
+        if (!failing_ || *failing_ != korvx_request_number(platform_, code)) return false;
+        failing_.reset();
+        return true;
+    }
     // The refusal status when this request is the one to refuse.
     std::optional<WORD> refusal_for(DWORD code) {
         std::lock_guard lock(mutex_);
@@ -118,6 +129,7 @@ private:
     KorvxPlatform platform_;
     mutable std::mutex mutex_;
     std::optional<Refusal> refusal_;
+    std::optional<int> failing_;
     std::vector<SentRequest> sent_;
     ReplyHook hook_;
 };
@@ -133,6 +145,7 @@ public:
     DWORD ioctl(platform::OpenToken token, DWORD code, void* in, DWORD in_length, void* out, DWORD out_length,
                 DWORD* returned) override {
         recorder_->record(code, in, in_length);
+        if (recorder_->call_fails(code)) return ERROR_GEN_FAILURE;
         if (const auto status = recorder_->refusal_for(code); status && out && out_length >= sizeof(MotionRequest)) {
             auto* reply = static_cast<MotionRequest*>(out);
             if (in != out && in && in_length >= sizeof(MotionRequest)) std::memcpy(reply, in, sizeof *reply);
