@@ -10,8 +10,8 @@
 #include <mutex>
 #include <optional>
 
+#include "boot/controller.h"
 #include "ce/instances.h"
-#include "ce/library_search.h"
 
 namespace tavro::ce {
 namespace {
@@ -197,7 +197,7 @@ std::string activate_device(const std::string& driver_key, std::string* error) {
         std::lock_guard lock(manager().mutex);
         suffix = manager().library_suffix;
     }
-    const std::string path = find_driver_library(*dll, suffix);
+    const std::string path = platform::find_library_file(*dll, suffix).string();
     if (path.empty()) return fail(error, driver_key + ": library " + *dll + " not found");
     instance->library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (instance->library == nullptr) return fail(error, dlerror());

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "boot/controller.h"
-#include "ce/library_search.h"
 #include "nt/io_manager.h"
 
 namespace tavro::nt {
@@ -13,7 +12,7 @@ constexpr char kDriverLibrary[] = "tavrof";
 constexpr char16_t kServiceKey[] = u"\\Registry\\Machine\\SYSTEM\\CurrentControlSet\\Services\\tavrof";
 
 void start(platform::Controller&) {
-    const std::string path = ce::find_driver_library(kDriverLibrary, {});
+    const std::string path = platform::find_library_file(kDriverLibrary).string();
     std::string error;
     if (path.empty()) {
         std::fprintf(stderr, "tavro: kernel driver %s.so not found\n", kDriverLibrary);
