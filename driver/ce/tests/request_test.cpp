@@ -7,6 +7,7 @@
 #include "boot/controller.h"
 #include "ce/device_manager.h"
 #include "ce_fixture.h"
+#include "search_scenario.h"
 #include "zev_context.h"
 
 namespace zev_test {
@@ -288,36 +289,11 @@ TEST_P(RequestTest, RandomCallsThroughTheEntryPoint) {
 using BuildTest = CeTest;
 
 TEST_P(BuildTest, DoneQueryAfterASearchClearsTheEnablesOnlyOnSelvo) {
-    boot(R"(
-[slot.1]
-module = "tavrof"
-[slot.1.x]
-near_home = -20000
-home = -18000
-)");
+    boot(driver_test::kSearchRigSlots);
     HANDLE device = open_slot(1);
     ASSERT_NE(device, INVALID_HANDLE_VALUE);
-    auto send = [device](std::uint32_t number, std::initializer_list<std::uint32_t> words) {
-        MotionRequest r{};
-        std::copy(words.begin(), words.end(), r.w + 1);
-        EXPECT_TRUE(request(device, number, r));
-        return r;
-    };
-    auto wait_done = [&] {
-        for (int step = 0; step < 12000; ++step) {
-            const MotionRequest r = send(KORVX_REQ_MOTION_DONE_GET, {AXIS_X});
-            if (r.w[1] == 1) return r.w[2];
-            machine().manual_clock()->advance(tavro::hw::milliseconds(10));
-        }
-        return 0u;
-    };
-    // Near-home input on the minus side, home input on the plus side.
-    ASSERT_EQ(send(KORVX_REQ_HOME_CFG_SET, {AXIS_X, 0, 0x17}).w[0] & 0xFFFF, DRV_SUCCESS);
-    ASSERT_EQ(send(KORVX_REQ_NEAR_HOME_SEARCH, {AXIS_X, 10, 16, 8, 200}).w[0] & 0xFFFF, DRV_SUCCESS);
-    ASSERT_EQ(wait_done(), END_NEAR_HOME);
-    ASSERT_EQ(send(KORVX_REQ_HOME_SEARCH, {AXIS_X, 20}).w[0] & 0xFFFF, DRV_SUCCESS);
-    ASSERT_EQ(wait_done(), END_HOME);
-    const std::uint16_t enables = chip(1).registers(tavro::hw::kAxisX).wr1 & 0x2A;
+    const auto send = [device](std::uint32_t number, MotionRequest& r) { return request(device, number, r); };
+    const std::uint16_t enables = driver_test::search_enables_after_searches(send, machine(), chip(1));
     EXPECT_EQ(enables, GetParam() == PlatformKind::Selvo ? 0 : 0x08);
     CloseHandle(device);
 }

@@ -3,6 +3,7 @@
 // and random buffers through the dispatch.
 #include <random>
 
+#include "search_scenario.h"
 #include "xpe_fixture.h"
 
 namespace tavrof_test {
@@ -178,37 +179,11 @@ TEST_F(RequestTest, TrapezoidalMoveReachesTheChipAndReadsBack) {
 // The kernel driver carries the Brano build of the core: its done query
 // leaves the search stop enables that a finished search used.
 TEST_F(XpeTest, DoneQueryAfterASearchKeepsTheEnables) {
-    boot(R"(
-platform = "brano-xpe"
-[slot.1]
-module = "tavrof"
-[slot.1.x]
-near_home = -20000
-home = -18000
-)");
+    boot(std::string("platform = \"brano-xpe\"\n") + driver_test::kSearchRigSlots);
     HANDLE device = open_slot(1);
     ASSERT_NE(device, INVALID_HANDLE_VALUE);
-    auto send = [device](std::uint32_t number, std::initializer_list<std::uint32_t> words) {
-        MotionRequest r{};
-        std::copy(words.begin(), words.end(), r.w + 1);
-        EXPECT_TRUE(request(device, number, r));
-        return r;
-    };
-    auto wait_done = [&] {
-        for (int step = 0; step < 12000; ++step) {
-            const MotionRequest r = send(KORVX_REQ_MOTION_DONE_GET, {AXIS_X});
-            if (r.w[1] == 1) return r.w[2];
-            machine().manual_clock()->advance(tavro::hw::milliseconds(10));
-        }
-        return 0u;
-    };
-    // Near-home input on the minus side, home input on the plus side.
-    ASSERT_EQ(send(KORVX_REQ_HOME_CFG_SET, {AXIS_X, 0, 0x17}).w[0] & 0xFFFF, DRV_SUCCESS);
-    ASSERT_EQ(send(KORVX_REQ_NEAR_HOME_SEARCH, {AXIS_X, 10, 16, 8, 200}).w[0] & 0xFFFF, DRV_SUCCESS);
-    ASSERT_EQ(wait_done(), END_NEAR_HOME);
-    ASSERT_EQ(send(KORVX_REQ_HOME_SEARCH, {AXIS_X, 20}).w[0] & 0xFFFF, DRV_SUCCESS);
-    ASSERT_EQ(wait_done(), END_HOME);
-    EXPECT_EQ(chip(1).registers(tavro::hw::kAxisX).wr1 & 0x2A, 0x08);
+    const auto send = [device](std::uint32_t number, MotionRequest& r) { return request(device, number, r); };
+    EXPECT_EQ(driver_test::search_enables_after_searches(send, machine(), chip(1)), 0x08);
     CloseHandle(device);
 }
 
