@@ -113,7 +113,12 @@ TEST_P(StatusExports, InputAndOutputFlags) {
     ASSERT_EQ(api.tavro_get_out1_status(slot, AXIS_Y, &flag), 0);
     EXPECT_EQ(flag, 1);
     ASSERT_EQ(api.tavro_get_in3(slot, AXIS_X, &flag), 0);
-    EXPECT_LE(flag, 1);
+    EXPECT_EQ(flag, 1);  // a released IN3 rests high
+    chip().force_input(hw::kAxisX, hw::MachineInput::In3, true);
+    ASSERT_EQ(api.tavro_get_in3(slot, AXIS_X, &flag), 0);
+    EXPECT_EQ(flag, 0);
+    ASSERT_EQ(api.tavro_get_in3(slot, AXIS_Y, &flag), 0);
+    EXPECT_EQ(flag, 1);
     WORD status = 0;
     chip().force_input(hw::kAxisX, hw::MachineInput::LimitPositive, true);
     ASSERT_EQ(api.tavro_get_error_status(slot, AXIS_X, &status), 0);

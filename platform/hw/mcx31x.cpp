@@ -224,9 +224,10 @@ std::uint16_t Mcx31x::State::rr_inputs(unsigned a) const {
     static constexpr Level kSwitches[] = {
         {MachineInput::NearHome, kInIn0},           {MachineInput::Home, kInIn1},
         {MachineInput::Index, kInIn2},              {MachineInput::LimitPositive, kInLimitPlus},
-        {MachineInput::LimitNegative, kInLimitMinus},
+        {MachineInput::LimitNegative, kInLimitMinus}, {MachineInput::In3, kInIn3},
+        {MachineInput::ExpPlus, kInExpPlus},         {MachineInput::ExpMinus, kInExpMinus},
     };
-    std::uint16_t v = kInExpPlus | kInExpMinus | kInIn3;
+    std::uint16_t v = 0;
     for (const auto& s : kSwitches)
         if (!ax.inputs.actuated(s.input, m)) v |= s.bit;
     if (!ax.inputs.machine.emergency) v |= kInEmergency;

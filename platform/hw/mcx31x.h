@@ -50,8 +50,9 @@ enum class EndReason {
 };
 
 // An input of the machine that a test can force on or off, whatever the
-// mechanical position says.
-enum class MachineInput { NearHome, Home, Index, LimitPositive, LimitNegative };
+// mechanical position says. IN3 and the external-drive inputs have no switch
+// on the machine: they are actuated only when forced.
+enum class MachineInput { NearHome, Home, Index, LimitPositive, LimitNegative, In3, ExpPlus, ExpMinus };
 
 struct AxisView {
     std::int32_t logical_position = 0;     // LP

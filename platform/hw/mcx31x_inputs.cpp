@@ -78,6 +78,9 @@ Region AxisInputs::actuated_region(MachineInput input) const {
     case MachineInput::LimitNegative:
         if (!m.limit_negative) return {K::Never};
         return {K::AtMost, *m.limit_negative};
+    case MachineInput::In3:
+    case MachineInput::ExpPlus:
+    case MachineInput::ExpMinus: return {K::Never};
     }
     return {K::Never};
 }

@@ -22,7 +22,7 @@ struct Region {
     std::optional<std::int64_t> next_entry(std::int64_t c0, int direction) const;
 };
 
-constexpr unsigned kMachineInputs = 5;
+constexpr unsigned kMachineInputs = 8;
 
 struct AxisInputs {
     AxisMachine machine;

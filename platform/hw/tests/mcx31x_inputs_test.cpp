@@ -214,6 +214,14 @@ TEST_F(InputsTest, InputRegisterShowsRawLevels) {
     EXPECT_EQ(chip.rr(5) & 0x0002, 0);
     chip.chip->force_input(kAxisY, MachineInput::Home, std::nullopt);
     EXPECT_EQ(chip.rr(5) & 0x0002, 0x0002);
+    const std::pair<MachineInput, std::uint16_t> unswitched[] = {
+        {MachineInput::In3, 0x0800}, {MachineInput::ExpPlus, 0x0010}, {MachineInput::ExpMinus, 0x0020}};
+    for (const auto& [input, bit] : unswitched) {
+        chip.chip->force_input(kAxisY, input, true);
+        EXPECT_EQ(chip.rr(5) & 0x0830, 0x0830 & ~bit);
+        EXPECT_EQ(chip.rr(4) & 0x0830, 0x0830) << "only the forced axis";
+        chip.chip->force_input(kAxisY, input, std::nullopt);
+    }
 }
 
 TEST_F(InputsTest, InPositionHoldsTheDriveUntilTheServoSettles) {
