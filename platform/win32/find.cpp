@@ -42,10 +42,10 @@ bool matches(std::string_view pattern, std::string_view name) {
     return same && matches(pattern.substr(1), name.substr(1));
 }
 
-HANDLE find_first(std::string_view spec, Found& first) {
-    const auto cut = spec.find_last_of("\\/");
-    const std::string_view dir = cut == std::string_view::npos ? std::string_view("\\") : spec.substr(0, cut + 1);
-    std::string pattern(cut == std::string_view::npos ? spec : spec.substr(cut + 1));
+HANDLE find_first(std::string_view wanted, Found& first) {
+    const auto cut = wanted.find_last_of("\\/");
+    const std::string_view dir = cut == std::string_view::npos ? std::string_view("\\") : wanted.substr(0, cut + 1);
+    std::string pattern(cut == std::string_view::npos ? wanted : wanted.substr(cut + 1));
     if (pattern == "*.*") pattern.erase(1);  // "*": also names without a dot, as the platform matches it
     const auto host = mapped_path(dir);
     if (!host) return INVALID_HANDLE_VALUE;
@@ -91,13 +91,13 @@ void fill(const Found& f, Data* data) {
 }
 
 template <class Char, class Data>
-HANDLE find_first_call(const Char* spec, Data* data) {
-    if (spec == nullptr || data == nullptr) {
+HANDLE find_first_call(const Char* wanted, Data* data) {
+    if (wanted == nullptr || data == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
     Found first;
-    const HANDLE h = find_first(utf8_of(spec), first);
+    const HANDLE h = find_first(utf8_of(wanted), first);
     if (h != INVALID_HANDLE_VALUE) fill(first, data);
     return h;
 }
