@@ -1,7 +1,7 @@
 // Each controller carries the library build of its platform: tavrof_DLL on
 // Brano XP embedded, tavro_dll on the Windows CE controllers. On the build
 // machine the simulated controller tells which one it is.
-#include "boot/controller.h"
+#include "platform/boot/controller.h"
 #include "motion_library.h"
 
 const char* motion_library_name() {

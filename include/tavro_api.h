@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 typedef std::int16_t ResultCode;
 

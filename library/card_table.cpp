@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <array>
 
-#include "boot/shared_section.h"
+#include "platform/boot/shared_section.h"
 #include "command.h"
 
 namespace tavro::lib {

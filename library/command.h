@@ -10,8 +10,8 @@
 
 #include "korvx_ioctl.h"
 #include "tavro_api.h"
-#include "win32/guarded_copy.h"
-#include "win32/windows.h"
+#include "platform/win32/guarded_copy.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::lib {
 

@@ -4,7 +4,7 @@
 
 #include "command.h"
 #include "module_definition.h"
-#include "win32/dll_exports.h"
+#include "platform/win32/dll_exports.h"
 
 using OrdinalTable = std::array<TAVRO_DLL_ORDINAL, kExportCount + 1>;
 

@@ -3,7 +3,7 @@
 // of the CE builds (the name's character type picks the call).
 #pragma once
 
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::lib {
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "hw/clock.h"
-#include "hw/mcx31x.h"
+#include "platform/hw/clock.h"
+#include "platform/hw/mcx31x.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <new>
 
 #include "core.h"
-#include "hw/machine.h"
-#include "hw/rig.h"
+#include "platform/hw/machine.h"
+#include "platform/hw/rig.h"
 #include "../common/allocation_counter.h"
 
 using tavro::bench::g_allocations;

@@ -10,10 +10,10 @@
 #include <new>
 #include <string>
 
-#include "boot/controller.h"
-#include "ce/device_manager.h"
-#include "ce/stream.h"
-#include "nt/io_manager.h"
+#include "platform/boot/controller.h"
+#include "platform/ce/device_manager.h"
+#include "platform/ce/stream.h"
+#include "platform/nt/io_manager.h"
 #include "../common/allocation_counter.h"
 
 using tavro::bench::g_allocations;

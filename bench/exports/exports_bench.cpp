@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "boot/controller.h"
-#include "hw/rig.h"
+#include "platform/boot/controller.h"
+#include "platform/hw/rig.h"
 #include "tavro_api.h"
 #include "../common/allocation_counter.h"
 

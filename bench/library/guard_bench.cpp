@@ -8,11 +8,11 @@
 #include <cstring>
 #include <memory>
 
-#include "boot/test_controller.h"
+#include "platform/boot/test_controller.h"
 #include "korvx_ioctl.h"
 #include "tavro_api.h"
-#include "win32/guarded_copy.h"
-#include "win32/windows.h"
+#include "platform/win32/guarded_copy.h"
+#include "platform/win32/windows.h"
 
 namespace {
 

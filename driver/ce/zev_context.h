@@ -1,8 +1,8 @@
 #pragma once
 // The instance's DeviceContext: the stream frame's own fields, then the
 // shared core, and last the lock of each register transaction.
-#include "ce/stream.h"
-#include "ce/vam_sdk.h"
+#include "platform/ce/stream.h"
+#include "platform/ce/vam_sdk.h"
 #include "core.h"
 
 namespace zev {

@@ -2,7 +2,7 @@
 // The device extension of each slot's device: the kernel frame's own fields,
 // then the shared core.
 #include "core.h"
-#include "nt/kernel.h"
+#include "platform/nt/kernel.h"
 
 namespace tavrof {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "boot/test_controller.h"
+#include "platform/boot/test_controller.h"
 #include "command.h"
 #include "tavro_result_names.h"
-#include "win32/devices.h"
+#include "platform/win32/devices.h"
 
 using namespace tavro::lib;
 

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-#include "boot/controller.h"
-#include "hw/rig.h"
+#include "platform/boot/controller.h"
+#include "platform/hw/rig.h"
 #include "tavro_api.h"
-#include "win32/paths.h"
+#include "platform/win32/paths.h"
 
 namespace {
 

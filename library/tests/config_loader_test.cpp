@@ -5,7 +5,7 @@
 
 #include "config_file.h"
 #include "rig_library.h"
-#include "win32/paths.h"
+#include "platform/win32/paths.h"
 
 namespace libtest {
 namespace {

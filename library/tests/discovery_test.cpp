@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "boot/test_controller.h"
-#include "hw/rig.h"
+#include "platform/boot/test_controller.h"
+#include "platform/hw/rig.h"
 #include "korvx_ioctl.h"
 #include "tavro_api.h"
-#include "win32/devices.h"
-#include "win32/registry.h"
-#include "win32/windows.h"
+#include "platform/win32/devices.h"
+#include "platform/win32/registry.h"
+#include "platform/win32/windows.h"
 
 namespace {
 

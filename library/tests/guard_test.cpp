@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "win32/guarded_copy.h"
+#include "platform/win32/guarded_copy.h"
 
 namespace {
 

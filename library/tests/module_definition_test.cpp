@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "boot/test_controller.h"
+#include "platform/boot/test_controller.h"
 #include "module_definition.h"
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "boot/controller.h"
-#include "hw/mcx31x.h"
-#include "hw/rig.h"
+#include "platform/boot/controller.h"
+#include "platform/hw/mcx31x.h"
+#include "platform/hw/rig.h"
 #include "korvx_ioctl.h"
 #include "tavro_api.h"
-#include "win32/devices.h"
+#include "platform/win32/devices.h"
 
 namespace libtest {
 

@@ -1,5 +1,5 @@
 // Booting and shutting down the process's controller.
-#include "boot/controller.h"
+#include "platform/boot/controller.h"
 
 #include <atomic>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include <iostream>
 #include <mutex>
 
-#include "boot/seed.h"
-#include "win32/handles.h"
+#include "platform/boot/seed.h"
+#include "platform/win32/handles.h"
 
 namespace tavro::platform {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "hw/machine.h"
-#include "hw/rig.h"
-#include "win32/registry.h"
+#include "platform/hw/machine.h"
+#include "platform/hw/rig.h"
+#include "platform/win32/registry.h"
 
 namespace tavro::platform {
 

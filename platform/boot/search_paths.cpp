@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "boot/controller.h"
-#include "win32/text.h"
+#include "platform/boot/controller.h"
+#include "platform/win32/text.h"
 
 namespace tavro::platform {
 namespace {

@@ -2,7 +2,7 @@
 // Brano XP embedded the driver's setup writes the service key with a sub-key
 // per slot; on Windows CE the driver keys are those the slot configuration
 // tool writes (Brano CE 6) or the platform image carries (Selvo).
-#include "boot/seed.h"
+#include "platform/boot/seed.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The registry keys the controller's installation writes, from its rig.
-#include "hw/rig.h"
-#include "win32/registry.h"
+#include "platform/hw/rig.h"
+#include "platform/win32/registry.h"
 
 namespace tavro::platform {
 

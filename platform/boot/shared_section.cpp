@@ -1,6 +1,6 @@
 // Shared data sections: a file per section in the state directory's
 // "shared" folder, mapped shared into every process that asks for it.
-#include "boot/shared_section.h"
+#include "platform/boot/shared_section.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "boot/controller.h"
+#include "platform/boot/controller.h"
 
 namespace {
 

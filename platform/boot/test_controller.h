@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "boot/controller.h"
+#include "platform/boot/controller.h"
 
 namespace tavro::platform {
 

@@ -1,6 +1,6 @@
 // The device manager: stream-driver instances from driver keys, their
 // Drivers\Active entries, and the calls that handles on their devices make.
-#include "ce/device_manager.h"
+#include "platform/ce/device_manager.h"
 
 #include <dlfcn.h>
 
@@ -10,8 +10,8 @@
 #include <mutex>
 #include <optional>
 
-#include "boot/controller.h"
-#include "ce/instances.h"
+#include "platform/boot/controller.h"
+#include "platform/ce/instances.h"
 
 namespace tavro::ce {
 namespace {

@@ -1,7 +1,7 @@
 // At boot of a Windows CE platform the device manager loads one instance per
 // driver key of its root; at shutdown it unloads them.
-#include "boot/controller.h"
-#include "ce/device_manager.h"
+#include "platform/boot/controller.h"
+#include "platform/ce/device_manager.h"
 
 namespace tavro::ce {
 namespace {

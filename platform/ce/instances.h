@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ce/stream.h"
+#include "platform/ce/stream.h"
 
 namespace tavro::ce {
 

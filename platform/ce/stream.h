@@ -3,7 +3,7 @@
 // services: its device key from the device manager's context value, the key's
 // window information, zero-filled local memory; and the shapes of the stream
 // entry points the device manager resolves by the key's prefix.
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 extern "C" {
 

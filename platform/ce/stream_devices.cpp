@@ -1,7 +1,7 @@
 // Stream-driver instances as user-mode devices: CreateFileW(u"ZEV1:") calls
 // the instance's Open, DeviceIoControl its IOControl, CloseHandle its Close.
-#include "ce/instances.h"
-#include "win32/devices.h"
+#include "platform/ce/instances.h"
+#include "platform/win32/devices.h"
 
 namespace tavro::ce {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ce/device_manager.h"
-#include "ce/stream.h"
+#include "platform/ce/device_manager.h"
+#include "platform/ce/stream.h"
 
 namespace tavro::ce {
 namespace {

@@ -1,7 +1,7 @@
 // The port functions of the CE builds of the controller SDK, on the
 // controller's port bus.
-#include "boot/controller.h"
-#include "ce/vam_sdk.h"
+#include "platform/boot/controller.h"
+#include "platform/ce/vam_sdk.h"
 
 namespace {
 

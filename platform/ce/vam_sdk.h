@@ -1,7 +1,7 @@
 #pragma once
 // The three functions of the Windows CE builds of the controller SDK that this
 // system calls: byte port access at absolute port numbers and the slot count.
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 extern "C" {
 

@@ -4,7 +4,7 @@
 // never reaches another library's.
 #include <dlfcn.h>
 
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 extern "C" __attribute__((weak, visibility("hidden"))) BOOL DllMain(HINSTANCE, DWORD, LPVOID);
 extern "C" void tavro_dll_attach_failed(void);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "axis_machine.h"
-#include "clock.h"
+#include "platform/hw/axis_machine.h"
+#include "platform/hw/clock.h"
 
 namespace tavro::hw {
 

@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "platform/hw/clock.h"
 
 namespace tavro::hw {
 

@@ -1,4 +1,4 @@
-#include "machine.h"
+#include "platform/hw/machine.h"
 
 namespace tavro::hw {
 

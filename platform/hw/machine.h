@@ -4,10 +4,10 @@
 #include <array>
 #include <memory>
 
-#include "clock.h"
-#include "modules.h"
-#include "port_bus.h"
-#include "rig.h"
+#include "platform/hw/clock.h"
+#include "platform/hw/modules.h"
+#include "platform/hw/port_bus.h"
+#include "platform/hw/rig.h"
 
 namespace tavro::hw {
 

@@ -1,11 +1,11 @@
 // The MCX31x register file: byte ports, WR0 commands, data registers and the
 // status registers as the driver reads them.
-#include "mcx31x.h"
+#include "platform/hw/mcx31x.h"
 
 #include <cmath>
 
-#include "mcx31x_regs.h"
-#include "mcx31x_state.h"
+#include "platform/hw/mcx31x_regs.h"
+#include "platform/hw/mcx31x_state.h"
 
 namespace tavro::hw {
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "axis_machine.h"
-#include "chip_window.h"
-#include "clock.h"
+#include "platform/hw/axis_machine.h"
+#include "platform/hw/chip_window.h"
+#include "platform/hw/clock.h"
 
 namespace tavro::hw {
 

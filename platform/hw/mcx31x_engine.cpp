@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mcx31x_regs.h"
-#include "mcx31x_state.h"
+#include "platform/hw/mcx31x_regs.h"
+#include "platform/hw/mcx31x_state.h"
 
 namespace tavro::hw {
 

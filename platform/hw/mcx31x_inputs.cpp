@@ -1,4 +1,4 @@
-#include "mcx31x_inputs.h"
+#include "platform/hw/mcx31x_inputs.h"
 
 namespace tavro::hw::mcx31x {
 namespace {

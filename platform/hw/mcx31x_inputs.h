@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "axis_machine.h"
-#include "mcx31x.h"
+#include "platform/hw/axis_machine.h"
+#include "platform/hw/mcx31x.h"
 
 namespace tavro::hw::mcx31x {
 

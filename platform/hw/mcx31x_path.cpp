@@ -1,4 +1,4 @@
-#include "mcx31x_path.h"
+#include "platform/hw/mcx31x_path.h"
 
 #include <algorithm>
 #include <cmath>

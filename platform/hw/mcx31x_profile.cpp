@@ -1,4 +1,4 @@
-#include "mcx31x_profile.h"
+#include "platform/hw/mcx31x_profile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "mcx31x.h"
-#include "mcx31x_inputs.h"
-#include "mcx31x_path.h"
-#include "mcx31x_profile.h"
+#include "platform/hw/mcx31x.h"
+#include "platform/hw/mcx31x_inputs.h"
+#include "platform/hw/mcx31x_path.h"
+#include "platform/hw/mcx31x_profile.h"
 
 namespace tavro::hw::mcx31x {
 

@@ -1,4 +1,4 @@
-#include "modules.h"
+#include "platform/hw/modules.h"
 
 #include <stdexcept>
 

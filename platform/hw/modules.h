@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "chip_window.h"
-#include "port_bus.h"
-#include "rig.h"
+#include "platform/hw/chip_window.h"
+#include "platform/hw/port_bus.h"
+#include "platform/hw/rig.h"
 
 namespace tavro::hw {
 

@@ -1,4 +1,4 @@
-#include "port_bus.h"
+#include "platform/hw/port_bus.h"
 
 namespace tavro::hw {
 

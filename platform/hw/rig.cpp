@@ -1,4 +1,4 @@
-#include "rig.h"
+#include "platform/hw/rig.h"
 
 #include <fstream>
 #include <sstream>

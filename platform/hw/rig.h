@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "axis_machine.h"
+#include "platform/hw/axis_machine.h"
 
 namespace tavro::hw {
 

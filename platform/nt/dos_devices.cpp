@@ -1,7 +1,7 @@
 // The kernel's symbolic links as user-mode devices: CreateFileA("\\.\tavrof-1")
 // reaches the device that "\DosDevices\tavrof-1" names.
-#include "nt/object_space.h"
-#include "win32/devices.h"
+#include "platform/nt/object_space.h"
+#include "platform/win32/devices.h"
 
 namespace tavro::nt {
 namespace {

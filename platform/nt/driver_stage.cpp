@@ -2,8 +2,8 @@
 // system service it is; at shutdown it unloads it.
 #include <cstdio>
 
-#include "boot/controller.h"
-#include "nt/io_manager.h"
+#include "platform/boot/controller.h"
+#include "platform/nt/io_manager.h"
 
 namespace tavro::nt {
 namespace {

@@ -1,6 +1,6 @@
 // The HAL's byte port access on the controller's port bus.
-#include "boot/controller.h"
-#include "nt/kernel.h"
+#include "platform/boot/controller.h"
+#include "platform/nt/kernel.h"
 
 extern "C" {
 

@@ -1,6 +1,6 @@
 // The I/O manager: drivers, devices, symbolic links and the requests that
 // reach a driver's dispatch routines.
-#include "nt/io_manager.h"
+#include "platform/nt/io_manager.h"
 
 #include <dlfcn.h>
 
@@ -9,7 +9,7 @@
 #include <map>
 #include <mutex>
 
-#include "nt/object_space.h"
+#include "platform/nt/object_space.h"
 
 namespace tavro::nt {
 

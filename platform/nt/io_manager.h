@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "nt/kernel.h"
+#include "platform/nt/kernel.h"
 
 namespace tavro::nt {
 

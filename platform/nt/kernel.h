@@ -5,7 +5,7 @@
 // shapes and values; the base types come from the user-mode declarations.
 #include <cstddef>
 
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 extern "C" {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <new>
 
-#include "nt/io_manager.h"
+#include "platform/nt/io_manager.h"
 
 namespace tavro::nt {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "nt/kernel.h"
+#include "platform/nt/kernel.h"
 
 namespace tavro::nt {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "nt/io_manager.h"
-#include "nt/object_space.h"
+#include "platform/nt/io_manager.h"
+#include "platform/nt/object_space.h"
 
 namespace tavro::nt {
 namespace {

@@ -2,7 +2,7 @@
 // Opening a device of the namespace as a handle (CreateFileA/W's device path).
 #include <string_view>
 
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::platform {
 

@@ -1,12 +1,12 @@
 // The device namespace and the handles opened on its devices.
-#include "win32/devices.h"
+#include "platform/win32/devices.h"
 
 #include <map>
 #include <mutex>
 
-#include "win32/device_open.h"
-#include "win32/handles.h"
-#include "win32/text.h"
+#include "platform/win32/device_open.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/text.h"
 
 namespace tavro::platform {
 namespace {

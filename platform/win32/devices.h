@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "windows.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::platform {
 

@@ -2,7 +2,7 @@
 // How a DLL bound by ordinal tells the loader its ordinals: it exports the
 // table `tavro_dll_ordinals`, ended by an entry with ordinal 0, and
 // GetProcAddress(module, MAKEINTRESOURCEA(n)) resolves the name of ordinal n.
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 extern "C" {
 

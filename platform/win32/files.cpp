@@ -9,11 +9,11 @@
 #include <list>
 #include <mutex>
 
-#include "win32/device_open.h"
-#include "win32/devices.h"
-#include "win32/handles.h"
-#include "win32/paths.h"
-#include "win32/text.h"
+#include "platform/win32/device_open.h"
+#include "platform/win32/devices.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/text.h"
 
 namespace tavro::platform {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "win32/handles.h"
-#include "win32/paths.h"
-#include "win32/text.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/text.h"
 
 namespace tavro::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "win32/guarded_copy.h"
+#include "platform/win32/guarded_copy.h"
 
 #include <sys/uio.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The handle table and the calls every handle kind shares.
-#include "win32/handles.h"
+#include "platform/win32/handles.h"
 
 #include <mutex>
 #include <unordered_map>

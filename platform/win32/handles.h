@@ -4,7 +4,7 @@
 // value is never reused within a process, so a closed handle stays invalid.
 #include <memory>
 
-#include "windows.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::platform {
 

@@ -1,5 +1,5 @@
 // The calling thread's last error.
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 namespace {
 thread_local DWORD last_error = ERROR_SUCCESS;

@@ -2,9 +2,9 @@
 // A module handle is the host's handle of the loaded object.
 #include <dlfcn.h>
 
-#include "boot/controller.h"
-#include "win32/dll_exports.h"
-#include "win32/text.h"
+#include "platform/boot/controller.h"
+#include "platform/win32/dll_exports.h"
+#include "platform/win32/text.h"
 
 namespace {
 

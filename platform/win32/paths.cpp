@@ -1,10 +1,10 @@
-#include "win32/paths.h"
+#include "platform/win32/paths.h"
 
 #include <string>
 #include <vector>
 
-#include "boot/controller.h"
-#include "win32/text.h"
+#include "platform/boot/controller.h"
+#include "platform/win32/text.h"
 
 namespace tavro::platform {
 namespace {

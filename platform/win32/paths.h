@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::platform {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "win32/paths.h"
-#include "win32/text.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/text.h"
 
 namespace tavro::platform {
 namespace {

@@ -1,10 +1,10 @@
 // The C++ view of the registry and its injected faults.
-#include "win32/registry.h"
+#include "platform/win32/registry.h"
 
 #include <cstring>
 
-#include "win32/registry_tree.h"
-#include "win32/text.h"
+#include "platform/win32/registry_tree.h"
+#include "platform/win32/text.h"
 
 namespace tavro::platform {
 

@@ -1,10 +1,10 @@
 // The registry calls on the running controller's registry.
 #include <cstring>
 
-#include "boot/controller.h"
-#include "win32/handles.h"
-#include "win32/registry_tree.h"
-#include "win32/text.h"
+#include "platform/boot/controller.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/registry_tree.h"
+#include "platform/win32/text.h"
 
 namespace tavro::platform {
 namespace {

@@ -15,9 +15,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "win32/registry.h"
-#include "win32/registry_tree.h"
-#include "win32/text.h"
+#include "platform/win32/registry.h"
+#include "platform/win32/registry_tree.h"
+#include "platform/win32/text.h"
 
 namespace tavro::platform {
 namespace {

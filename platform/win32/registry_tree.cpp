@@ -1,6 +1,6 @@
-#include "win32/registry_tree.h"
+#include "platform/win32/registry_tree.h"
 
-#include "win32/text.h"
+#include "platform/win32/text.h"
 
 namespace tavro::platform {
 

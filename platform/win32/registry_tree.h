@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "win32/registry.h"
+#include "platform/win32/registry.h"
 
 namespace tavro::platform {
 

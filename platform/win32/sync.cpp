@@ -4,8 +4,8 @@
 #include <new>
 #include <thread>
 
-#include "boot/controller.h"
-#include "win32/windows.h"
+#include "platform/boot/controller.h"
+#include "platform/win32/windows.h"
 
 namespace {
 

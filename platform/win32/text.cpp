@@ -1,4 +1,4 @@
-#include "win32/text.h"
+#include "platform/win32/text.h"
 
 #include <cstdint>
 

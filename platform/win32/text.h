@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "windows.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::platform {
 

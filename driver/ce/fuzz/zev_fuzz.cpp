@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "boot/controller.h"
+#include "platform/boot/controller.h"
 #include "korvx_ioctl.h"
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 namespace {
 

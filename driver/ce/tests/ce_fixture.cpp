@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "boot/controller.h"
-#include "ce/device_manager.h"
-#include "win32/devices.h"
+#include "platform/boot/controller.h"
+#include "platform/ce/device_manager.h"
+#include "platform/win32/devices.h"
 
 namespace zev_test {
 

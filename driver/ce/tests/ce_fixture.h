@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "boot/test_controller.h"
-#include "ce/stream.h"
-#include "hw/machine.h"
-#include "hw/mcx31x.h"
+#include "platform/boot/test_controller.h"
+#include "platform/ce/stream.h"
+#include "platform/hw/machine.h"
+#include "platform/hw/mcx31x.h"
 #include "korvx_ioctl.h"
-#include "win32/windows.h"
+#include "platform/win32/windows.h"
 
 namespace zev_test {
 

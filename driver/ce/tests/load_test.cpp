@@ -4,8 +4,8 @@
 #include <functional>
 #include <iterator>
 
-#include "boot/controller.h"
-#include "ce/device_manager.h"
+#include "platform/boot/controller.h"
+#include "platform/ce/device_manager.h"
 #include "ce_fixture.h"
 
 namespace zev_test {

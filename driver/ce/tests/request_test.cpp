@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <random>
 
-#include "boot/controller.h"
-#include "ce/device_manager.h"
+#include "platform/boot/controller.h"
+#include "platform/ce/device_manager.h"
 #include "ce_fixture.h"
 #include "search_scenario.h"
 #include "zev_context.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "hw/machine.h"
-#include "hw/mcx31x.h"
+#include "platform/hw/machine.h"
+#include "platform/hw/mcx31x.h"
 #include "korvx_ioctl.h"
 
 namespace driver_test {

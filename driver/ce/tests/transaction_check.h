@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "hw/port_bus.h"
+#include "platform/hw/port_bus.h"
 
 namespace zev_test {
 

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "core.h"
-#include "hw/machine.h"
-#include "hw/rig.h"
+#include "platform/hw/machine.h"
+#include "platform/hw/rig.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "core.h"
 #include "core_fixture.h"
-#include "hw/machine.h"
-#include "hw/mcx31x.h"
-#include "hw/rig.h"
+#include "platform/hw/machine.h"
+#include "platform/hw/mcx31x.h"
+#include "platform/hw/rig.h"
 
 namespace tavro::core::test {
 

@@ -2,7 +2,7 @@
 // check, the chip resets and ActiveDevices, with the failures the load copes with.
 #include <algorithm>
 
-#include "boot/controller.h"
+#include "platform/boot/controller.h"
 #include "xpe_fixture.h"
 
 namespace tavrof_test {

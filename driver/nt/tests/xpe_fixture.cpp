@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "boot/controller.h"
+#include "platform/boot/controller.h"
 
 namespace tavrof_test {
 

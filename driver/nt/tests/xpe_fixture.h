@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "boot/test_controller.h"
-#include "hw/machine.h"
-#include "hw/mcx31x.h"
+#include "platform/boot/test_controller.h"
+#include "platform/hw/machine.h"
+#include "platform/hw/mcx31x.h"
 #include "korvx_ioctl.h"
-#include "nt/io_manager.h"
-#include "win32/windows.h"
+#include "platform/nt/io_manager.h"
+#include "platform/win32/windows.h"
 
 namespace tavrof_test {
 

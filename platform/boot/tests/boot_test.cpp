@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "boot/seed.h"
-#include "boot/test_controller.h"
-#include "win32/windows.h"
+#include "platform/boot/seed.h"
+#include "platform/boot/test_controller.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::platform {
 namespace {

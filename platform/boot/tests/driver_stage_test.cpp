@@ -1,10 +1,10 @@
 // The driver stage: when it runs within a boot, and what it sees.
 #include <gtest/gtest.h>
 
-#include "boot/seed.h"
-#include "boot/test_controller.h"
-#include "win32/devices.h"
-#include "win32/windows.h"
+#include "platform/boot/seed.h"
+#include "platform/boot/test_controller.h"
+#include "platform/win32/devices.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::platform {
 namespace {

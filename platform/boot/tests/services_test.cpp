@@ -8,9 +8,9 @@
 #include <cstring>
 #include <thread>
 
-#include "boot/shared_section.h"
-#include "boot/test_controller.h"
-#include "win32/windows.h"
+#include "platform/boot/shared_section.h"
+#include "platform/boot/test_controller.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::platform {
 namespace {

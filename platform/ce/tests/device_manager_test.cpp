@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "boot/test_controller.h"
-#include "ce/device_manager.h"
-#include "ce/stream.h"
-#include "ce/vam_sdk.h"
-#include "win32/devices.h"
+#include "platform/boot/test_controller.h"
+#include "platform/ce/device_manager.h"
+#include "platform/ce/stream.h"
+#include "platform/ce/vam_sdk.h"
+#include "platform/win32/devices.h"
 
 namespace {
 

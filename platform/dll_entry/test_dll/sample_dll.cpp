@@ -2,8 +2,8 @@
 // can refuse its attach, and it names its exports by ordinal.
 #include <cstdlib>
 
-#include "win32/dll_exports.h"
-#include "win32/windows.h"
+#include "platform/win32/dll_exports.h"
+#include "platform/win32/windows.h"
 
 namespace {
 // A static object of the DLL: it must be constructed before DllMain runs.

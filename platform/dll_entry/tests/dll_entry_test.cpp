@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "boot/test_controller.h"
-#include "win32/windows.h"
+#include "platform/boot/test_controller.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::platform {
 namespace {

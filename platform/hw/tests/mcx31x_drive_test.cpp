@@ -3,7 +3,7 @@
 #include <cmath>
 #include <thread>
 
-#include "mcx31x_ports_test.h"
+#include "platform/hw/tests/mcx31x_ports_test.h"
 
 namespace tavro::hw::test {
 namespace {

@@ -2,7 +2,7 @@
 // access returns, time moves on, and the status agrees with the observers.
 #include <random>
 
-#include "mcx31x_ports_test.h"
+#include "platform/hw/tests/mcx31x_ports_test.h"
 
 namespace tavro::hw::test {
 namespace {

@@ -1,6 +1,6 @@
 // Limits, software limits, alarm, emergency stop, searches and in-position of
 // the MCX31x model: what ends a drive, where, and what the status shows.
-#include "mcx31x_ports_test.h"
+#include "platform/hw/tests/mcx31x_ports_test.h"
 
 namespace tavro::hw::test {
 namespace {

@@ -1,7 +1,7 @@
 // Two-axis linear, circular and continuous interpolation of the MCX31x model.
 #include <cmath>
 
-#include "mcx31x_ports_test.h"
+#include "platform/hw/tests/mcx31x_ports_test.h"
 
 namespace tavro::hw::test {
 namespace {

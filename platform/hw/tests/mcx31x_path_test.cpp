@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "hw/mcx31x_path.h"
+#include "platform/hw/mcx31x_path.h"
 
 namespace tavro::hw::mcx31x {
 namespace {

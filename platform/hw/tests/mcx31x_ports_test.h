@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "hw/clock.h"
-#include "hw/mcx31x.h"
+#include "platform/hw/clock.h"
+#include "platform/hw/mcx31x.h"
 
 namespace tavro::hw::test {
 

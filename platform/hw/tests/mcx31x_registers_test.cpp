@@ -1,7 +1,7 @@
 // The MCX31x model's register file: byte order, snapshots, axis selection,
 // data commands, counters, reset, and its place on every TavroF card.
-#include "hw/machine.h"
-#include "mcx31x_ports_test.h"
+#include "platform/hw/machine.h"
+#include "platform/hw/tests/mcx31x_ports_test.h"
 
 namespace tavro::hw::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "hw/machine.h"
-#include "hw/port_bus.h"
+#include "platform/hw/machine.h"
+#include "platform/hw/port_bus.h"
 
 using namespace tavro::hw;
 

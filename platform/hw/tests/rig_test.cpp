@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hw/rig.h"
+#include "platform/hw/rig.h"
 
 using namespace tavro::hw;
 

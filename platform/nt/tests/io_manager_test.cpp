@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "boot/test_controller.h"
-#include "nt/io_manager.h"
-#include "nt/kernel.h"
+#include "platform/boot/test_controller.h"
+#include "platform/nt/io_manager.h"
+#include "platform/nt/kernel.h"
 
 namespace {
 

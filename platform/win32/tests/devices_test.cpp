@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "boot/test_controller.h"
-#include "win32/devices.h"
-#include "win32/windows.h"
+#include "platform/boot/test_controller.h"
+#include "platform/win32/devices.h"
+#include "platform/win32/windows.h"
 
 // Counts the allocations of the calls under test. The replaced pair matches;
 // the compiler cannot see that through malloc and free.

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "boot/test_controller.h"
-#include "win32/paths.h"
-#include "win32/windows.h"
+#include "platform/boot/test_controller.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::platform {
 namespace {

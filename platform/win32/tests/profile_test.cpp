@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "boot/test_controller.h"
-#include "win32/windows.h"
+#include "platform/boot/test_controller.h"
+#include "platform/win32/windows.h"
 
 namespace tavro::platform {
 namespace {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "boot/test_controller.h"
-#include "win32/registry.h"
+#include "platform/boot/test_controller.h"
+#include "platform/win32/registry.h"
 
 namespace tavro::platform {
 namespace {

@@ -3,7 +3,7 @@
 // so, and echoes device calls.
 #include <cstring>
 
-#include "ce/stream.h"
+#include "platform/ce/stream.h"
 
 namespace {
 

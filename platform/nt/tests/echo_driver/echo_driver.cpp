@@ -3,7 +3,7 @@
 // manager does with buffers, statuses and completion.
 #include <cstring>
 
-#include "nt/kernel.h"
+#include "platform/nt/kernel.h"
 
 namespace {
 
