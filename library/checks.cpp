@@ -127,6 +127,11 @@ ResultCode check_slot_axis(unsigned slot, std::uint32_t firstMask, std::uint32_t
     return check_mask(secondMask);
 }
 
+ResultCode check_slot_indexed_axis(unsigned slot, std::uint32_t axis) {
+    if (const ResultCode rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    return axis == AXIS_SKIP ? ERROR_NO_VALID_AXIS_ASSIGNED : SUCCESS_NO_ERROR;
+}
+
 ResultCode check_request_params_key(std::uint32_t key, WORD p1, WORD p2, WORD p3, WORD p4) {
     const auto found = std::find_if(kKeyedRules.begin(), kKeyedRules.end(), [key](const auto& k) { return k.key == key; });
     if (found == kKeyedRules.end()) return SUCCESS_NO_ERROR;

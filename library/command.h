@@ -83,14 +83,18 @@ void clear_card_table();
 
 // ---- argument checks -------------------------------------------------------
 
-// The mask value that tells check_slot_axis not to examine a mask. It is
-// wider than any caller's 16-bit mask, so a caller's 0x80 is examined like
-// every other mask and names no axis.
-inline constexpr std::uint32_t AXIS_SKIP = 0x1'0080;
+// The mask value that tells check_slot_axis not to examine a mask. A caller
+// may pass it as its axis too: the check lets it through and the request
+// then names no axis, which the driver answers without acting.
+inline constexpr std::uint32_t AXIS_SKIP = 0x80;
 
 // 0 when the slot names an open card and each mask is AXIS_SKIP or names
 // exactly one axis; else -201, -248 or -249.
 ResultCode check_slot_axis(unsigned slot, std::uint32_t firstMask, std::uint32_t secondMask);
+// check_slot_axis for an export that indexes the axis's own data (range
+// record, converter, read-back scaled by the multiplier): there AXIS_SKIP
+// names no record and is refused with -249.
+ResultCode check_slot_indexed_axis(unsigned slot, std::uint32_t axis);
 
 // The request's key in the argument table: the function number of its
 // control code on this build.

@@ -18,7 +18,7 @@ bool is_mpg_mode(WORD mode) {
 }
 
 ResultCode search_at_speed(BYTE slot, WORD axis, DWORD v, KorvxRequest request, ResultCode device_failure) {
-    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_slot_indexed_axis(slot, axis)) return rc;
     WORD v_register = 0;
     if (!speed_to_register(slot, axis, v, v_register)) return ERROR_INVALID_HOME_SEARCH_SPEED;
     MotionRequest r = axis_request(axis);
@@ -31,7 +31,7 @@ ResultCode search_at_speed(BYTE slot, WORD axis, DWORD v, KorvxRequest request, 
 extern "C" {
 
 ResultCode tavro_velocity_move(BYTE slot, WORD axis, DWORD sv, DWORD v, DWORD a, BYTE direction) {
-    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_slot_indexed_axis(slot, axis)) return rc;
     if (direction != DIR_NEGATIVE && direction != DIR_POSITIVE) return ERROR_INVALID_MOVE_DIRECTION;
     SpeedProfile profile{};
     profile.kind = PROFILE_VELOCITY;
@@ -48,7 +48,7 @@ ResultCode tavro_velocity_move(BYTE slot, WORD axis, DWORD sv, DWORD v, DWORD a,
 }
 
 ResultCode tavro_const_move(BYTE slot, WORD axis, DWORD v, LONG p) {
-    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_slot_indexed_axis(slot, axis)) return rc;
     WORD v_register = 0;
     if (!speed_to_register(slot, axis, v, v_register)) return ERROR_INVALID_DRIVING_SPEED;
     MotionRequest r = const_move_record(axis, v_register, p, false);
@@ -56,7 +56,7 @@ ResultCode tavro_const_move(BYTE slot, WORD axis, DWORD v, LONG p) {
 }
 
 ResultCode tavro_t_move(BYTE slot, WORD axis, DWORD sv, DWORD v, DWORD a, DWORD d, LONG p, SHORT ao) {
-    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_slot_indexed_axis(slot, axis)) return rc;
     SpeedProfile profile = trapezoid(sv, v, a, d);
     if (const auto rc = convert_profile(slot, axis, profile)) return rc;
     MotionRequest r = t_move_record(axis, profile, trapezoid_mode(a, d), p, ao, false);
@@ -64,7 +64,7 @@ ResultCode tavro_t_move(BYTE slot, WORD axis, DWORD sv, DWORD v, DWORD a, DWORD 
 }
 
 ResultCode tavro_s_move(BYTE slot, WORD axis, DWORD sv, DWORD v, DWORD k, DWORD /*unused*/, LONG p, SHORT ao) {
-    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_slot_indexed_axis(slot, axis)) return rc;
     SpeedProfile profile = s_curve(sv, v, k);
     if (const auto rc = convert_profile(slot, axis, profile)) return rc;
     MotionRequest r = s_move_record(axis, profile, p, ao, false);
@@ -72,7 +72,7 @@ ResultCode tavro_s_move(BYTE slot, WORD axis, DWORD sv, DWORD v, DWORD k, DWORD 
 }
 
 ResultCode tavro_near_home_search(BYTE slot, WORD axis, DWORD sv, DWORD a, DWORD d, DWORD v) {
-    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_slot_indexed_axis(slot, axis)) return rc;
     SpeedProfile profile = trapezoid(sv, v, a, d);
     if (const auto rc = convert_profile(slot, axis, profile)) return rc;
     MotionRequest r = axis_request(axis);
@@ -106,6 +106,7 @@ ResultCode tavro_set_mpg(BYTE slot, WORD axis, WORD mode, WORD pulseRatio, DWORD
     if (!is_mpg_mode(mode)) return ERROR_INVALID_MPG_EXP_CONFIG;
     WORD speed_register = 0;
     if (mode != 0) {
+        if (axis == AXIS_SKIP) return ERROR_NO_VALID_AXIS_ASSIGNED;  // the speed needs the axis's range
         // The speed must keep up with the fastest hand wheel: 2 x ratio x frequency.
         const std::uint64_t needed = 2ull * pulseRatio * maxFrequency;
         if (speed < needed) return ERROR_INVALID_MPG_SPEED;
@@ -127,7 +128,7 @@ ResultCode tavro_t_set_avtri(BYTE slot, WORD axis, WORD enable) {
 }
 
 ResultCode tavro_t_change_v(BYTE slot, WORD axis, DWORD v, DWORD a, DWORD d) {
-    if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const auto rc = check_slot_indexed_axis(slot, axis)) return rc;
     WORD v_register = 0, a_register = 0, d_register = 0;  // 0: the driver keeps the value
     if (!speed_to_register(slot, axis, v, v_register)) return ERROR_INVALID_DRIVING_SPEED;
     if (a != 0 && !acc_to_register(slot, axis, a, a_register)) return ERROR_INVALID_ACCELERATION;

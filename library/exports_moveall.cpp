@@ -39,9 +39,13 @@ bool read_profile(unsigned i, const DWORD* const (&arrays)[4], const LONG* p, co
 
 // A start the driver refused: the starts before it wait for the release.
 // They are ended where they stand, so that no axis sets off alone, and the
-// hold is released, so that the next several-axis move can hold again.
+// hold is released, so that the next several-axis move can hold again. When
+// that stop cannot be sent, the release would set the waiting starts off:
+// the axes stay held and the stop's failure is the result.
 ResultCode abandon_sequence(BYTE slot, WORD held, WORD started, ResultCode refusal) {
-    if (started != 0) tavro_stop_move_all(slot, started, STOP_SUDDEN);
+    if (started != 0) {
+        if (const auto rc = tavro_stop_move_all(slot, started, STOP_SUDDEN)) return rc;
+    }
     tavro_drv_start(slot, held);
     return refusal;
 }

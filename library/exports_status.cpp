@@ -16,6 +16,11 @@ ResultCode read_axis(BYTE slot, WORD axis, KorvxRequest request, ResultCode devi
     reply = axis_request(axis);
     return send_unmapped(slot, request, reply, device_failure);
 }
+// A read-back scaled by the axis's multiplier needs the axis's range record.
+ResultCode read_scaled(BYTE slot, WORD axis, KorvxRequest request, ResultCode device_failure, MotionRequest& reply) {
+    if (const auto rc = check_slot_indexed_axis(slot, axis)) return rc;
+    return read_axis(slot, axis, request, device_failure, reply);
+}
 
 template <typename T>
 ResultCode deliver(T* out, T value) {
@@ -74,13 +79,13 @@ ResultCode tavro_motion_done(BYTE slot, WORD axis, BYTE* done, WORD* endStatus) 
 
 ResultCode tavro_get_speed(BYTE slot, WORD axis, LONG* speed) {
     MotionRequest r;
-    if (const auto rc = read_axis(slot, axis, KORVX_REQ_SPEED_GET, ERROR_SPEED_GET, r)) return rc;
+    if (const auto rc = read_scaled(slot, axis, KORVX_REQ_SPEED_GET, ERROR_SPEED_GET, r)) return rc;
     return deliver(speed, physical(slot, axis, r.w[1], 1.0));
 }
 
 ResultCode tavro_get_acc(BYTE slot, WORD axis, LONG* acceleration) {
     MotionRequest r;
-    if (const auto rc = read_axis(slot, axis, KORVX_REQ_ACCELERATION_GET, ERROR_ACCELERATION_GET, r)) return rc;
+    if (const auto rc = read_scaled(slot, axis, KORVX_REQ_ACCELERATION_GET, ERROR_ACCELERATION_GET, r)) return rc;
     return deliver(acceleration, physical(slot, axis, r.w[1], 125.0));
 }
 

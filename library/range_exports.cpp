@@ -7,7 +7,7 @@ extern "C" {
 
 ResultCode tavro_set_range(BYTE slot, WORD axis, DWORD range) {
     if (range < kRangeMin || range > kRangeMax) return ERROR_INVALID_RANGE;
-    if (const ResultCode rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const ResultCode rc = check_slot_indexed_axis(slot, axis)) return rc;
     MotionRequest r{};
     r.w[1] = axis;
     r.w[2] = range;
@@ -18,7 +18,7 @@ ResultCode tavro_set_range(BYTE slot, WORD axis, DWORD range) {
 }
 
 ResultCode tavro_get_range_settings(BYTE slot, WORD axis, LONG settings[6]) {
-    if (const ResultCode rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
+    if (const ResultCode rc = check_slot_indexed_axis(slot, axis)) return rc;
     const AxisRangeRecord& a = axis_range(slot, axis);
     const DWORD limits[6] = {a.Kmax, a.Kmin, a.Amin, a.Amax, a.Vmin, a.Vmax};
     return copy_result(tavro_guarded_write(settings, limits, sizeof limits) != 0);

@@ -118,8 +118,11 @@ std::uint16_t handle_s_line2_start(DeviceContext& ctx, const MotionRequest& in, 
 }
 
 // An arc word other than the two arc commands would reach WR0 as some other
-// command: the registers are set up, but no interpolation is started.
+// command, and a start that starts nothing must not pass for one: it is
+// refused as a start that cannot run, before anything is written.
 std::uint16_t handle_t_arc2_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
+    const std::uint16_t arc = u16(in, 5);
+    if (!is_arc_command(arc)) return refuse_start(out, DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
     const std::uint16_t mode = u16(in, 6);
     if (const auto s = begin_start(ctx, in, out, mode & 7); s != DRV_SUCCESS) return s;
     write_data16(ctx, AXIS_X, CMD_DRIVE_SPEED, u16(in, 3));
@@ -133,9 +136,6 @@ std::uint16_t handle_t_arc2_start(DeviceContext& ctx, const MotionRequest& in, M
     write_end_points(ctx, u32(in, 9), u32(in, 10));
     write_data32(ctx, AXIS_X, CMD_CIRCLE_CENTRE, u32(in, 7));
     write_data32(ctx, AXIS_Y, CMD_CIRCLE_CENTRE, u32(in, 8));
-
-    const std::uint16_t arc = u16(in, 5);
-    if (!is_arc_command(arc)) return DRV_SUCCESS;
     exchange(ctx.interpBusy, INTERP_LINE_ARC);
     issue_command(ctx, 0, CMD_DECEL_ENABLE);
     clear_stop_flags(ctx, AXIS_XY);
@@ -202,9 +202,11 @@ std::uint16_t handle_conti_interp_line2_move(DeviceContext& ctx, const MotionReq
     return segment_reply(out, run_segment(ctx, queued, CMD_LINE));
 }
 
-// As with the arc start, a word other than the two arc commands sets the
-// segment up without issuing it.
+// As with the arc start, a word other than the two arc commands is refused
+// before anything is read or written.
 std::uint16_t handle_conti_interp_arc2_move(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
+    const std::uint16_t arc = u16(in, 1);
+    if (!is_arc_command(arc)) return segment_reply(out, DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
     const bool queued = u16(in, 6) == 1;
     if (const auto s = check_segment(ctx, queued, out); s != DRV_SUCCESS) return segment_reply(out, s);
     const ContiInterpState& conti = ctx.contiState;
@@ -212,8 +214,6 @@ std::uint16_t handle_conti_interp_arc2_move(DeviceContext& ctx, const MotionRequ
     write_data32(ctx, conti.slaveAxis, CMD_OUTPUT_PULSES, u32(in, 5));
     write_data32(ctx, conti.masterAxis, CMD_CIRCLE_CENTRE, u32(in, 2));
     write_data32(ctx, conti.slaveAxis, CMD_CIRCLE_CENTRE, u32(in, 3));
-    const std::uint16_t arc = u16(in, 1);
-    if (!is_arc_command(arc)) return DRV_SUCCESS;
     return segment_reply(out, run_segment(ctx, queued, arc));
 }
 

@@ -22,12 +22,14 @@ void start_fixed_pulse(DeviceContext& ctx, std::uint16_t axis, std::uint8_t dire
     issue_command(ctx, axis, direction == DIR_POSITIVE ? CMD_FIXED_PLUS : CMD_FIXED_MINUS);
 }
 
-// Pre-checks of the three fixed-pulse starts on the lowest axis, with the
-// request's own direction byte (DIR_UNCHECKED skips the error and
-// external-drive checks, not the idle check).
-std::uint16_t fixed_pulse_prechecks(DeviceContext& ctx, MotionRequest& out, std::uint16_t axis,
+// Pre-checks of the three fixed-pulse starts over every axis the request
+// names (the start itself then acts on the lowest), with the request's own
+// direction byte (DIR_UNCHECKED skips the error and external-drive checks,
+// not the idle check).
+std::uint16_t fixed_pulse_prechecks(DeviceContext& ctx, MotionRequest& out, const MotionRequest& in,
                                     std::uint8_t direction) {
-    return finish_prechecks(ctx, out, check_axis_errors(ctx, axis, direction), axis, direction);
+    const std::uint16_t axes = named_axes(in.w[1]);
+    return finish_prechecks(ctx, out, check_axis_errors(ctx, axes, direction), axes, direction);
 }
 
 std::uint8_t effective_direction(const MotionRequest& in, unsigned word, unsigned substitute) {
@@ -65,7 +67,7 @@ std::uint16_t handle_conti_move_start(DeviceContext& ctx, const MotionRequest& i
 std::uint16_t handle_const_move_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
     const std::uint16_t axis = lowest_axis(in.w[1]);
     if (axis == 0) return DRV_SUCCESS;
-    if (const auto s = fixed_pulse_prechecks(ctx, out, axis, byte(in, 5)); s != DRV_SUCCESS) return s;
+    if (const auto s = fixed_pulse_prechecks(ctx, out, in, byte(in, 5)); s != DRV_SUCCESS) return s;
 
     const std::uint16_t mode = u16(in, 3);
     const std::uint16_t speed = u16(in, 2);
@@ -83,7 +85,7 @@ std::uint16_t handle_const_move_start(DeviceContext& ctx, const MotionRequest& i
 std::uint16_t handle_t_move_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
     const std::uint16_t axis = lowest_axis(in.w[1]);
     if (axis == 0) return DRV_SUCCESS;
-    if (const auto s = fixed_pulse_prechecks(ctx, out, axis, byte(in, 8)); s != DRV_SUCCESS) return s;
+    if (const auto s = fixed_pulse_prechecks(ctx, out, in, byte(in, 8)); s != DRV_SUCCESS) return s;
 
     const std::uint16_t mode = u16(in, 6);
     update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, mode & 7);
@@ -100,7 +102,7 @@ std::uint16_t handle_t_move_start(DeviceContext& ctx, const MotionRequest& in, M
 std::uint16_t handle_s_move_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
     const std::uint16_t axis = lowest_axis(in.w[1]);
     if (axis == 0) return DRV_SUCCESS;
-    if (const auto s = fixed_pulse_prechecks(ctx, out, axis, byte(in, 8)); s != DRV_SUCCESS) return s;
+    if (const auto s = fixed_pulse_prechecks(ctx, out, in, byte(in, 8)); s != DRV_SUCCESS) return s;
 
     update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, u16(in, 6));
     write_data16(ctx, axis, CMD_START_SPEED, u16(in, 2));

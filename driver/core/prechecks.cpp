@@ -34,9 +34,15 @@ std::uint16_t read_error_status(DeviceContext& ctx, std::uint16_t axes) {
     return read_axis_register(ctx, axis, Transaction::ReadRr2) & kAllErrorBits;
 }
 
-std::uint16_t check_axis_errors(DeviceContext& ctx, std::uint16_t axis, std::uint8_t direction) {
-    if (direction == DIR_UNCHECKED || axis == 0) return 0;
-    return (read_error_status(ctx, axis) & counted_error_bits(direction)) ? axis : 0;
+// Each named axis is tested on its own: the first erroring axis's RR2 alone
+// could hold only bits this direction ignores while the other's count.
+std::uint16_t check_axis_errors(DeviceContext& ctx, std::uint16_t axes, std::uint8_t direction) {
+    if (direction == DIR_UNCHECKED) return 0;
+    for (unsigned i = 0; i < 2; ++i) {
+        const std::uint16_t axis = axis_mask(i);
+        if ((axes & axis) && (read_error_status(ctx, axis) & counted_error_bits(direction))) return axes;
+    }
+    return 0;
 }
 
 std::uint16_t check_axes_errors(DeviceContext& ctx, std::uint16_t axes, const std::array<std::uint8_t, 4>& dirs) {

@@ -17,9 +17,9 @@ std::uint16_t read_error_status(DeviceContext& ctx, std::uint16_t axes);
 // The RR2 error bits that count for a drive in `direction`.
 std::uint16_t counted_error_bits(std::uint8_t direction);
 
-// One-axis form: 0 when the axis passes (or the direction is DIR_UNCHECKED),
-// else the axis mask.
-std::uint16_t check_axis_errors(DeviceContext& ctx, std::uint16_t axis, std::uint8_t direction);
+// Fixed-pulse form, one direction for every named axis: 0 when they all pass
+// (or the direction is DIR_UNCHECKED), else the request's mask unchanged.
+std::uint16_t check_axis_errors(DeviceContext& ctx, std::uint16_t axes, std::uint8_t direction);
 // Per-axis form: byte 0 is X's direction, byte 1 Y's; returns the failing axes.
 std::uint16_t check_axes_errors(DeviceContext& ctx, std::uint16_t axes, const std::array<std::uint8_t, 4>& dirs);
 std::uint16_t check_axes_idle(DeviceContext& ctx, std::uint16_t axes);

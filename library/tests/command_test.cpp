@@ -62,12 +62,15 @@ TEST_F(OpenCard, MasksNameExactlyOneAxis) {
         {5, ERROR_MULTI_AXES_ASSIGNED},  {6, ERROR_MULTI_AXES_ASSIGNED}, {0x81, ERROR_MULTI_AXES_ASSIGNED},
         {0, ERROR_NO_VALID_AXIS_ASSIGNED}, {4, ERROR_NO_VALID_AXIS_ASSIGNED},
         {0x100, ERROR_NO_VALID_AXIS_ASSIGNED},
-        // A caller's 0x80 names no axis; only the library's own marker skips.
-        {0x80, ERROR_NO_VALID_AXIS_ASSIGNED},   {AXIS_SKIP, SUCCESS_NO_ERROR},
+        // A caller's 0x80 is the skip marker and passes the check.
+        {0x80, SUCCESS_NO_ERROR},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(check_slot_axis(kSlot, c.mask, AXIS_SKIP), c.expected) << "first mask " << c.mask;
         EXPECT_EQ(check_slot_axis(kSlot, AXIS_X, c.mask), c.expected) << "second mask " << c.mask;
+        // Where the axis indexes its own data, the marker names no axis.
+        const ResultCode indexed = c.mask == AXIS_SKIP ? ERROR_NO_VALID_AXIS_ASSIGNED : c.expected;
+        EXPECT_EQ(check_slot_indexed_axis(kSlot, c.mask), indexed) << "indexed mask " << c.mask;
     }
 }
 

@@ -170,7 +170,7 @@ TEST_P(Discovery, ArgumentsRefusedBeforeAnyRequest) {
     EXPECT_EQ(api.tavro_reset(0), ERROR_INVALID_CARD_ID);
     EXPECT_EQ(api.tavro_set_range(1, 3, 16'000), ERROR_MULTI_AXES_ASSIGNED);
     EXPECT_EQ(api.tavro_set_range(1, 0, 16'000), ERROR_NO_VALID_AXIS_ASSIGNED);
-    // A caller's 0x80 names no axis: no request, no write outside the axes.
+    // 0x80 names no range record: no request, no write outside the axes.
     EXPECT_EQ(api.tavro_set_range(1, 0x80, 16'000), ERROR_NO_VALID_AXIS_ASSIGNED);
     EXPECT_EQ(api.tavro_get_range_settings(1, 0x80, settings), ERROR_NO_VALID_AXIS_ASSIGNED);
     EXPECT_EQ(api.tavro_get_range_settings(1, 6, settings), ERROR_MULTI_AXES_ASSIGNED);

@@ -153,6 +153,25 @@ TEST_P(MotionExports, SeveralAxisStartRefusedByTheDriver) {
     EXPECT_EQ(position(hw::kAxisY), 3000);
 }
 
+// When the stop of the waiting starts cannot be sent, no release follows:
+// the held X start must not set off alone.
+TEST_P(MotionExports, SeveralAxisAbandonKeepsTheHoldWhenItsStopFails) {
+    recorder().refuse(KORVX_REQ_CONST_MOVE_START, 2, DRV_ERROR_MOTION_NOT_COMPLETE);
+    recorder().fail_call(KORVX_REQ_MOTION_STOP_ALL_SET);
+    const DWORD v[2] = {5000, 5000};
+    const LONG p[2] = {3000, 3000};
+    EXPECT_EQ(api.tavro_const_moveall(slot, AXIS_XY, v, p), ERROR_MOTION_STOP_ALL_SET);
+    EXPECT_EQ(numbers(), (std::vector<int>{KORVX_REQ_AXES_MOVE_CHECK, KORVX_REQ_DRIVE_HOLD, KORVX_REQ_CONST_MOVE_START,
+                                           KORVX_REQ_CONST_MOVE_START, KORVX_REQ_MOTION_STOP_ALL_SET}));
+    advance_ms(2000);
+    EXPECT_EQ(position(hw::kAxisX), 0);
+    // Once the stop goes through, the release sets nothing off.
+    ASSERT_EQ(api.tavro_stop_move_all(slot, AXIS_X, STOP_SUDDEN), 0);
+    ASSERT_EQ(api.tavro_drv_start(slot, AXIS_XY), 0);
+    advance_ms(2000);
+    EXPECT_EQ(position(hw::kAxisX), 0);
+}
+
 TEST_P(MotionExports, LineInterpolation) {
     ASSERT_EQ(api.tavro_t_line2_move(slot, 1, 2, 1000, 20000, 125000, 125000, 0, 6000, 0, 0), 0);
     const auto s = sent();

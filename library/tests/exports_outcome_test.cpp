@@ -144,6 +144,61 @@ TEST_P(ExportOutcomes, DeviceFailureAndRefusalPerExport) {
     }
 }
 
+// A caller's axis 0x80 is the skip marker: it passes the axis check and the
+// request names no axis, which the driver answers without acting. Only where
+// the axis indexes its own range record (converters, range exports, scaled
+// read-backs) is it refused with -249 before anything is sent.
+struct SkipCase {
+    const char* what;
+    std::function<ResultCode(const Api&, BYTE)> call;
+    bool indexed;
+};
+
+const SkipCase kSkipCases[] = {
+    {"set_pls_cfg", [](const Api& a, BYTE s) { return a.tavro_set_pls_cfg(s, 0x80, 0x40, 0, 0); }, false},
+    {"set_limit", [](const Api& a, BYTE s) { return a.tavro_set_limit(s, 0x80, 0x18, 4); }, false},
+    {"set_softlimit", [](const Api& a, BYTE s) { return a.tavro_set_softlimit(s, 0x80, 3, 0, 100, -100); }, false},
+    {"set_cmdcounter", [](const Api& a, BYTE s) { return a.tavro_set_cmdcounter(s, 0x80, 1234); }, false},
+    {"get_error_status", [](const Api& a, BYTE s) { return a.tavro_get_error_status(s, 0x80, &g_word); }, false},
+    {"change_p", [](const Api& a, BYTE s) { return a.tavro_change_p(s, 0x80, 10); }, false},
+    {"set_mpg off", [](const Api& a, BYTE s) { return a.tavro_set_mpg(s, 0x80, 0, 1, 1000, 10); }, false},
+    {"set_range", [](const Api& a, BYTE s) { return a.tavro_set_range(s, 0x80, 32000); }, true},
+    {"get_range_settings",
+     [](const Api& a, BYTE s) {
+         LONG settings[6];
+         return a.tavro_get_range_settings(s, 0x80, settings);
+     },
+     true},
+    {"velocity_move", [](const Api& a, BYTE s) { return a.tavro_velocity_move(s, 0x80, 500, 1000, 62500, 1); }, true},
+    {"const_move", [](const Api& a, BYTE s) { return a.tavro_const_move(s, 0x80, 1000, 10); }, true},
+    {"t_move", [](const Api& a, BYTE s) { return a.tavro_t_move(s, 0x80, 500, 1000, 62500, 62500, 10, 0); }, true},
+    {"home_search", [](const Api& a, BYTE s) { return a.tavro_home_search(s, 0x80, 1000); }, true},
+    {"t_change_v", [](const Api& a, BYTE s) { return a.tavro_t_change_v(s, 0x80, 1000, 0, 0); }, true},
+    {"set_mpg on", [](const Api& a, BYTE s) { return a.tavro_set_mpg(s, 0x80, 16, 1, 1000, 10); }, true},
+    {"get_speed", [](const Api& a, BYTE s) { return a.tavro_get_speed(s, 0x80, &g_long); }, true},
+    {"get_acc", [](const Api& a, BYTE s) { return a.tavro_get_acc(s, 0x80, &g_long); }, true},
+};
+
+TEST_P(ExportOutcomes, SkipMarkerAsAxisPassesUnlessTheAxisIsIndexed) {
+    for (const auto& c : kSkipCases) {
+        recorder().clear();
+        if (c.indexed) {
+            EXPECT_EQ(c.call(api, slot), ERROR_NO_VALID_AXIS_ASSIGNED) << c.what;
+            EXPECT_TRUE(sent().empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(c.call(api, slot), SUCCESS_NO_ERROR) << c.what;
+        ASSERT_EQ(sent().size(), 1u) << c.what;
+        EXPECT_EQ(sent()[0].in.w[1], 0x80u) << c.what;
+    }
+    // Nothing reached either axis.
+    EXPECT_EQ(chip().logical_position(hw::kAxisX), 0);
+    EXPECT_EQ(chip().logical_position(hw::kAxisY), 0);
+    LONG settings[6];
+    ASSERT_EQ(api.tavro_get_range_settings(slot, AXIS_X, settings), 0);
+    EXPECT_EQ(settings[5], 8000 * 500) << "X keeps the reset range's Vmax";
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, ExportOutcomes, testing::ValuesIn(kBuilds), build_name);
 
 }  // namespace

@@ -76,21 +76,29 @@ TEST_F(Interp, ArcStartWithConstantSpeedWritesNoDecelerationPoint) {
 }
 
 // Only the two arc commands reach WR0; any other word would be issued as
-// whatever command it happens to be.
-TEST_F(Interp, ArcWordsOtherThanTheArcCommandsStartNothing) {
-    for (std::uint32_t word : {0x0120u, 0x8000u, 0x30u, 0x22u}) {
+// whatever command it happens to be. Such a start or segment is refused as
+// one that cannot run, before any write (not even the stop-reason record).
+TEST_F(Interp, ArcWordsOtherThanTheArcCommandsAreRefusedWithoutAWrite) {
+    const std::uint16_t wr1 = ctx.axis[0].wr1Shadow;
+    for (std::uint32_t word : {0x0120u, 0x8000u, 0x30u, 0x22u, 0u}) {
         chip.clear_log();
-        ctx.interpBusy = 0;
-        EXPECT_EQ(status(KORVX_REQ_T_ARC2_START, {4, 10, 300, 20, word, 1, 100, 200, 300, 400, 999}), DRV_SUCCESS);
-        for (const auto& c : chip.real_commands()) {
-            EXPECT_LT(c.code, CMD_NOP) << "data commands only, for word " << word;
-        }
+        const MotionRequest r = call(KORVX_REQ_T_ARC2_START, {4, 10, 300, 20, word, 1, 100, 200, 300, 400, 999});
+        EXPECT_EQ(status_of(r), DRV_ERROR_INTERPOLATION_NOT_COMPLETE) << "word " << word;
+        EXPECT_EQ(r.w[1], 0u);
+        EXPECT_TRUE(chip.written_offsets().empty()) << "word " << word;
         EXPECT_EQ(ctx.interpBusy, 0u);
+        EXPECT_EQ(ctx.axis[0].stopReason, 0u);
+        EXPECT_EQ(ctx.axis[0].wr1Shadow, wr1);
     }
     call(KORVX_REQ_CONTI_INTERP_SET, {4, 100});
     chip.clear_log();
-    EXPECT_EQ(status(KORVX_REQ_CONTI_INTERP_ARC2_MOVE, {0x0121, 1, 2, 3, 4, 0}), DRV_SUCCESS);
-    for (const auto& c : chip.real_commands()) EXPECT_LT(c.code, CMD_NOP);
+    const MotionRequest r = call(KORVX_REQ_CONTI_INTERP_ARC2_MOVE, {0x0121, 1, 2, 3, 4, 0});
+    EXPECT_EQ(status_of(r), DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
+    EXPECT_EQ(r.w[1], 0u);
+    EXPECT_TRUE(chip.accesses.empty());
+    // The two arc commands still start.
+    EXPECT_EQ(status(KORVX_REQ_CONTI_INTERP_ARC2_MOVE, {ARC_CCW, 1, 2, 3, 4, 0}), DRV_SUCCESS);
+    EXPECT_EQ(chip.real_commands().back().code, ARC_CCW);
 }
 
 TEST_F(Interp, ContinuousSetRecordsYsRangeAndSwitchesToConstantVectorSpeed) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core_fixture.h"
 #include "registers.h"
 
@@ -176,6 +178,48 @@ TEST_F(Moves, UncheckedStartTakesTheRealDirectionFromItsSecondWord) {
 TEST_F(Moves, FixedPulseStartsActOnTheLowestNamedAxisOnly) {
     call(KORVX_REQ_T_MOVE_START, {0xFFFF, 1, 100, 10, 10, 0, 50, DIR_POSITIVE, 0});
     for (const auto& c : chip.commands) EXPECT_EQ(c.axes, AXIS_X);
+}
+
+// A fixed-pulse start naming both axes checks both, though it drives only X:
+// Y's error (also behind an X error the direction ignores), Y driving, or Y
+// in external drive refuses it with nothing written.
+TEST_F(Moves, FixedPulseStartsCheckEveryNamedAxis) {
+    struct Case {
+        const char* what;
+        std::uint16_t rr0;
+        std::array<std::uint16_t, 2> rr2;
+        std::uint16_t wr3y;
+        std::uint16_t status;
+    };
+    const Case cases[] = {
+        {"Y error", RR0_Y_ERROR, {0, kHardPlus}, 0, DRV_ERROR_OCCURS_IN_AXES},
+        {"Y error behind an ignored X bit", RR0_X_ERROR | RR0_Y_ERROR, {kHardMinus, kAlarm}, 0,
+         DRV_ERROR_OCCURS_IN_AXES},
+        {"Y driving", RR0_Y_DRIVING, {0, 0}, 0, DRV_ERROR_MOTION_NOT_COMPLETE},
+        {"Y external drive", 0, {0, 0}, 0x10, DRV_ERROR_CONFLICT_WITH_MPG_MODE},
+        {"only ignored bits", RR0_X_ERROR | RR0_Y_ERROR, {kHardMinus, kSoftMinus}, 0, DRV_SUCCESS},
+    };
+    for (const auto& c : cases) {
+        for (KorvxRequest n : {KORVX_REQ_T_MOVE_START, KORVX_REQ_S_MOVE_START, KORVX_REQ_CONST_MOVE_START}) {
+            chip.rr0 = c.rr0;
+            chip.rr2 = c.rr2;
+            ctx.axis[1].wr3Shadow = c.wr3y;
+            chip.clear_log();
+            const MotionRequest r = n == KORVX_REQ_CONST_MOVE_START
+                                        ? call(n, {AXIS_XY, 100, 0x1000, 50, DIR_POSITIVE})
+                                        : call(n, {AXIS_XY, 1, 100, 10, 10, 0, 50, DIR_POSITIVE, 0});
+            EXPECT_EQ(status_of(r), c.status) << c.what << " request " << n;
+            if (c.status == DRV_ERROR_OCCURS_IN_AXES) {
+                EXPECT_EQ(r.w[1], AXIS_XY) << c.what;
+            }
+            if (c.status != DRV_SUCCESS) {
+                EXPECT_TRUE(chip.real_commands().empty()) << c.what << " request " << n;
+                continue;
+            }
+            for (const auto& cmd : chip.real_commands()) EXPECT_EQ(cmd.axes, AXIS_X) << c.what;
+            EXPECT_EQ(chip.real_commands().back().code, CMD_FIXED_PLUS) << c.what;
+        }
+    }
 }
 
 TEST_F(Moves, HoldAndStartBookkeeping) {
