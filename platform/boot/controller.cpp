@@ -4,11 +4,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 
 #include "platform/boot/seed.h"
+#include "platform/boot/state_dir.h"
 #include "platform/win32/handles.h"
 
 namespace tavro::platform {
@@ -103,20 +103,6 @@ BootOptions options_from_environment() {
 
 void shutdown_at_exit() { shutdown(); }
 
-// One state directory holds one controller: its kind is fixed at installation.
-void check_platform_file(const fs::path& file, hw::PlatformKind kind, bool install) {
-    const std::string name(hw::to_string(kind));
-    if (install) {
-        std::ofstream(file, std::ios::trunc) << name << '\n';
-        return;
-    }
-    std::ifstream in(file);
-    std::string installed;
-    if (!(in >> installed) || installed == name) return;
-    throw StateError("state directory " + file.parent_path().string() + " holds a " + installed +
-                     " controller, not a " + name + " one; name another with TAVRO_STATE");
-}
-
 }  // namespace
 
 Controller::Controller(hw::Rig rig, fs::path state_dir, bool manual_clock)
@@ -133,19 +119,20 @@ Controller::Controller(hw::Rig rig, fs::path state_dir, bool manual_clock)
 Controller::~Controller() = default;
 
 void Controller::start() {
-    std::error_code ec;
-    fs::create_directories(file_root(), ec);
-    if (ec) throw StateError("cannot create the state directory " + state_dir_.string() + ": " + ec.message());
-    installed_now_ = !fs::exists(registry_file(), ec);
-    check_platform_file(platform_file(), kind(), false);
-    registry_.load(registry_file());
-    // The installation runs once per state directory: later boots keep what
-    // programs changed since (driver keys added or removed, values written).
-    if (installed_now_) {
-        seed_installation(registry_, rig());
-        save_registry();
-        check_platform_file(platform_file(), kind(), true);
+    prepare_state_dir(state_dir_);
+    {
+        // The installation runs once per state directory: later boots keep
+        // what programs changed since (driver keys added or removed, values
+        // written).
+        StateLock lock(state_dir_);
+        installed_now_ = claim_state_dir(state_dir_, kind());
+        registry_.load(registry_file());
+        if (installed_now_) {
+            seed_installation(registry_, rig());
+            save_registry();
+        }
     }
+    std::error_code ec;
     if (kind() != hw::PlatformKind::BranoXpe) {
         // Every boot builds its own list of loaded instances.
         registry_.delete_tree(kActiveKey);

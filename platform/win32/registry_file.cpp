@@ -14,7 +14,10 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "platform/win32/durable_write.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/registry_tree.h"
 #include "platform/win32/text.h"
@@ -23,6 +26,8 @@ namespace tavro::platform {
 namespace {
 
 constexpr std::string_view kHeader = "tavro-registry 1";
+// A save writes <file>.tmp.<pid> and renames it over the file.
+constexpr std::string_view kTempInfix = ".tmp.";
 
 constexpr std::array<std::uint32_t, 256> make_crc_table() {
     std::array<std::uint32_t, 256> table{};
@@ -146,7 +151,8 @@ public:
                 if (!unescape(f[1], name)) fail("bad value name");
                 if (!parse_number(f[2], v.type)) fail("bad value type");
                 if (!parse_hex_bytes(f[3], v.data)) fail("bad value data");
-                if (current->value(name) != nullptr) fail("value '" + name + "' given twice");
+                // An index of the names seen keeps a load linear in the values of a key.
+                if (!seen_[current.get()].insert(fold_case(name)).second) fail("value '" + name + "' given twice");
                 current->values.emplace_back(std::move(name), std::move(v));
                 ++records;
             } else if (f[0] == "end" && f.size() == 3) {
@@ -184,30 +190,21 @@ private:
 
     std::string file_;
     std::size_t line_ = 0;
+    std::unordered_map<const RegKey*, std::unordered_set<std::string>> seen_;
 };
-
-// The data reaches the disk before the rename makes it the registry.
-bool write_durably(const std::string& path, std::string_view text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
 
 // The tree of a registry file; an empty one when there is no file.
 std::shared_ptr<RegKey> read_tree(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) return std::make_shared<RegKey>();
-        throw RegistryError("cannot read registry file " + file.string());
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return std::make_shared<RegKey>();
+    if (status.type() != std::filesystem::file_type::regular) {
+        throw RegistryError("registry file " + file.string() + " is not a regular file (" +
+                            (status.type() == std::filesystem::file_type::directory ? "a directory" : "not a file") +
+                            "); refusing to boot on it (remove it)");
     }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw RegistryError("cannot read registry file " + file.string());
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return Parser(file).parse(buffer.str());
@@ -223,17 +220,19 @@ void write_tree(const RegKey& root, const std::filesystem::path& file) {
     std::snprintf(end, sizeof end, "end\t%zu\t%08x\n", records, crc32(text));
     text += end;
 
-    const auto temp = file.string() + ".tmp." + std::to_string(::getpid());
-    if (!write_durably(temp, text)) {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
-        throw RegistryError("cannot write registry file " + temp);
+    std::string error;
+    if (!replace_durably(file, file.string() + std::string(kTempInfix) + std::to_string(::getpid()), text, error)) {
+        throw RegistryError("registry not saved: " + error);
     }
+}
+
+// Temporaries a killed save left behind. Saves under the file lock write
+// theirs only while they hold it, so every one found under it is stale.
+void remove_stale_temporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + std::string(kTempInfix);
     std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw RegistryError("cannot replace registry file " + file.string());
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+        if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove(entry.path(), ec);
     }
 }
 
@@ -301,6 +300,7 @@ void Registry::save(const std::filesystem::path& file) const {
 void Registry::merge_into(const std::filesystem::path& file) {
     std::lock_guard lock(mutex_);
     FileLock file_lock(file);
+    remove_stale_temporaries(file);
     const auto tree = read_tree(file);
     for (const auto& change : changes_) apply(tree, change);
     write_tree(*tree, file);

@@ -1,6 +1,8 @@
 // The registry file: what a restart finds, and files that must be refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -166,6 +168,77 @@ TEST(RegistryFile, MergeKeepsChangesOfOthersSavedMeanwhile) {
     EXPECT_EQ(after.get_dword("Drivers\\BuiltIn\\ZEV8", "SlotNum"), 7u);
     EXPECT_EQ(after.get_dword("SYSTEM\\Test", "Written"), 1u);
     EXPECT_FALSE(after.key_exists("Drivers\\Active\\01"));
+}
+
+std::uint32_t crc32(std::string_view bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// A registry file of one key with `count` values v0, v1, ...
+std::string one_key_file(int count) {
+    std::string text = "tavro-registry 1\nkey\tBig\n";
+    for (int i = 0; i < count; ++i) text += "value\tv" + std::to_string(i) + "\t4\t00000000\n";
+    char end[64];
+    std::snprintf(end, sizeof end, "end\t%d\t%08x\n", count + 1, crc32(text));
+    return text + end;
+}
+
+// A key with many values loads in time linear in their number: 100,000
+// values take a fraction of a second where a quadratic load takes a minute.
+TEST(RegistryFile, LoadIsLinearInTheValuesOfOneKey) {
+    TempDir dir;
+    const auto file = dir.path() / "registry.txt";
+    write_file(file, one_key_file(100'000));
+    Registry loaded;
+    const auto start = std::chrono::steady_clock::now();
+    loaded.load(file);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(loaded.get("Big", "v99999").has_value());
+    EXPECT_LT(took, std::chrono::seconds(10)) << "the load is not linear";
+
+    // The index still finds a name given twice, whatever its case.
+    std::string text = read_file(file);
+    const std::string first = "value\tv0\t4\t00000000\n";
+    text.insert(text.find(first) + first.size(), "value\tV0\t4\t00000000\n");
+    write_file(file, text);
+    try {
+        loaded.load(file);
+        ADD_FAILURE() << "a value given twice was taken";
+    } catch (const RegistryError& e) {
+        EXPECT_NE(std::string(e.what()).find("given twice"), std::string::npos) << e.what();
+    }
+}
+
+// A save killed between writing and renaming its temporary leaves it behind;
+// the next save removes it.
+TEST(RegistryFile, NextSaveRemovesStaleTemporaries) {
+    TempDir dir;
+    const auto file = dir.path() / "registry.txt";
+    write_file(dir.path() / "registry.txt.tmp.999999", "half a registry");
+    write_file(dir.path() / "other.txt", "kept");
+    Registry reg;
+    reg.set_dword("A", "B", 1);
+    reg.merge_into(file);
+    EXPECT_FALSE(fs::exists(dir.path() / "registry.txt.tmp.999999"));
+    EXPECT_TRUE(fs::exists(dir.path() / "other.txt"));
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST(RegistryFile, ARegistryFileThatIsADirectoryIsNamedSo) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "registry.txt");
+    Registry reg;
+    try {
+        reg.load(dir.path() / "registry.txt");
+        ADD_FAILURE() << "a directory loaded as a registry";
+    } catch (const RegistryError& e) {
+        EXPECT_NE(std::string(e.what()).find("is not a regular file (a directory)"), std::string::npos) << e.what();
+    }
 }
 
 TEST(RegistryFile, ControllerKeepsRegistryAcrossRestartAndRefusesCorruptOne) {
