@@ -2,7 +2,8 @@
 // port bus, chip model) on each library build, against the floor: the bare
 // port traffic that the same request causes, replayed straight onto the same
 // bus in the same run. Prints ns per call, the ratio to the floor and the heap
-// allocations per call.
+// allocations of all calls, and fails (exit status 1) when a request allocates or
+// costs more than kGoal times its floor.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -28,9 +30,9 @@ namespace {
 namespace hw = tavro::hw;
 namespace platform = tavro::platform;
 
-constexpr int kCalls = 20000;
-constexpr int kRounds = 5;
-constexpr double kGoal = 3.0;
+constexpr int kCalls = 10000;
+constexpr int kRounds = 15;
+constexpr double kGoal = 2.0;
 
 struct Build {
     const char* name;
@@ -61,23 +63,18 @@ F resolve(void* handle, const char* name) {
     return f;
 }
 
-// Median ns per call of `call` over a few rounds.
+// ns per call of one round of `call`.
 double ns_per_call(const std::function<void()>& call) {
-    std::vector<double> rounds;
-    for (int r = 0; r < kRounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kCalls; ++i) call();
-        const auto end = std::chrono::steady_clock::now();
-        rounds.push_back(std::chrono::duration<double, std::nano>(end - start).count() / kCalls);
-    }
-    std::sort(rounds.begin(), rounds.end());
-    return rounds[rounds.size() / 2];
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCalls; ++i) call();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(end - start).count() / kCalls;
 }
 
 struct Result {
     double library_ns;
     double floor_ns;
-    double allocations;
+    std::uint64_t allocations;  // over all kCalls * kRounds calls
     std::size_t ports;
 };
 
@@ -93,40 +90,48 @@ Result measure(hw::Machine& machine, BYTE slot, const std::function<void()>& req
     const std::uint16_t base = hw::slot_base(slot);
     hw::PortBus& bus = machine.bus();
 
-    int calls = 0;
-    const auto clearing = [&log, &calls] {
-        if (++calls % 1024 == 0) log.clear();
+    const auto library_round = [&] {
+        return ns_per_call(request);
     };
-    const std::uint64_t before = g_allocations.load();
-    const double library_ns = ns_per_call([&] {
-        request();
-        clearing();
-    });
-    const double allocations =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(kCalls * kRounds);
-    const double floor_ns = ns_per_call([&] {
-        for (const hw::Access& a : traffic) {
-            const auto port = static_cast<std::uint16_t>(base + a.offset * stride);
-            if (a.dir == hw::Direction::In) {
-                volatile std::uint8_t v = bus.in(port);
-                (void)v;
-            } else {
-                bus.out(port, a.value);
+    const auto floor_round = [&] {
+        return ns_per_call([&] {
+            for (const hw::Access& a : traffic) {
+                const auto port = static_cast<std::uint16_t>(base + a.offset * stride);
+                if (a.dir == hw::Direction::In) {
+                    volatile std::uint8_t v = bus.in(port);
+                    (void)v;
+                } else {
+                    bus.out(port, a.value);
+                }
             }
-        }
-        clearing();
-    });
+        });
+    };
+    // Rounds of the two alternate and each keeps its fastest, so that a burst
+    // of load from other processes on the machine weighs on neither side.
+    double library_ns = std::numeric_limits<double>::infinity(), floor_ns = library_ns;
+    std::uint64_t allocations = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        const std::uint64_t before = g_allocations.load();
+        library_ns = std::min(library_ns, library_round());
+        allocations += g_allocations.load() - before;
+        floor_ns = std::min(floor_ns, floor_round());
+    }
     log.clear();
     return {library_ns, floor_ns, allocations, traffic.size()};
 }
 
-void print(const char* build, const char* request, const Result& r) {
-    std::printf("%-18s %-22s %5zu ports %9.0f ns %9.0f ns floor %6.2fx %6.2f allocs/call%s\n", build, request,
-                r.ports, r.library_ns, r.floor_ns, r.library_ns / r.floor_ns, r.allocations,
-                r.library_ns / r.floor_ns <= kGoal ? "" : "  (above the goal)");
+// Prints the figures; false when the request misses the goal or allocates.
+bool report(const char* build, const char* request, const Result& r) {
+    const double ratio = r.library_ns / r.floor_ns;
+    const bool slow = ratio > kGoal;
+    const bool allocates = r.allocations > 0;
+    std::printf("%-18s %-22s %5zu ports %7.0f ns %7.0f ns floor %5.2fx %6llu allocations in %d calls%s%s\n", build,
+                request, r.ports, r.library_ns, r.floor_ns, ratio, static_cast<unsigned long long>(r.allocations),
+                kCalls * kRounds, slow ? "  (above the goal)" : "", allocates ? "  (allocates)" : "");
+    return !slow && !allocates;
 }
 
-void run(const Build& build, const std::filesystem::path& bin) {
+bool run(const Build& build, const std::filesystem::path& bin) {
     char dir[] = "/tmp/tavro_bench_exports_XXXXXX";
     if (!mkdtemp(dir)) std::exit(1);
     platform::BootOptions options;
@@ -153,18 +158,19 @@ void run(const Build& build, const std::filesystem::path& bin) {
     hw::Machine& machine = controller.machine();
 
     LONG position = 0;
-    print(build.name, "tavro_get_cmdcounter", measure(machine, slot, [&] {
-              if (lib.get_cmdcounter(slot, 1, &position) != 0) std::abort();
-          }));
+    bool met = report(build.name, "tavro_get_cmdcounter", measure(machine, slot, [&] {
+                          if (lib.get_cmdcounter(slot, 1, &position) != 0) std::abort();
+                      }));
     // A move of no pulses ends at once, so every call finds the axis idle.
-    print(build.name, "tavro_t_move", measure(machine, slot, [&] {
-              if (lib.t_move(slot, 1, 500, 100000, 1000000, 1000000, 0, 0) != 0) std::abort();
-          }));
+    met &= report(build.name, "tavro_t_move", measure(machine, slot, [&] {
+                      if (lib.t_move(slot, 1, 500, 100000, 1000000, 1000000, 0, 0) != 0) std::abort();
+                  }));
 
     lib.close_all();
     dlclose(handle);
     platform::shutdown();
     std::filesystem::remove_all(dir);
+    return met;
 }
 
 }  // namespace
@@ -172,7 +178,9 @@ void run(const Build& build, const std::filesystem::path& bin) {
 int main() {
     const char* bin = std::getenv("TAVRO_BIN");
     const std::filesystem::path dir = bin ? std::filesystem::path(bin) : std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    std::printf("Library requests end to end against their bare port traffic (goal: at most %.0fx)\n", kGoal);
-    for (const Build& build : kBuilds) run(build, dir);
-    return 0;
+    std::printf("Library requests end to end against their bare port traffic (goal: at most %.0fx, no allocation)\n",
+                kGoal);
+    bool met = true;
+    for (const Build& build : kBuilds) met &= run(build, dir);
+    return met ? 0 : 1;
 }

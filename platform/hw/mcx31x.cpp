@@ -41,8 +41,6 @@ constexpr DrivePhase kPhaseViews[] = {DrivePhase::Accelerating, DrivePhase::Cons
 
 unsigned lowest_axis(unsigned mask) { return (mask & 1) ? 0 : 1; }
 
-constexpr std::size_t kCommandLogLimit = 1 << 18;
-
 }  // namespace
 
 void Mcx31x::State::interp_mode(unsigned, std::uint8_t code) { interp_decel = code == cmd::kDecelEnable; }

@@ -40,9 +40,20 @@ Mcx31x::State::State(const Clock& c, const std::array<AxisMachine, 2>& machines)
         axes[a].inputs.machine = machines[a];
         axes[a].mech = machines[a].position;
         axes[a].regs.range = kResetRange;
+        drive_slots[a].profile.reserve();
     }
     rebase_encoder(0, 0);
     rebase_encoder(1, 0);
+    log.reserve(kCommandLogLimit);
+}
+
+Mcx31x::State::Drive& Mcx31x::State::fresh_drive(unsigned slot) {
+    Drive& d = drive_slots[slot];
+    Profile profile = std::move(d.profile);
+    profile.clear();
+    d = Drive{};
+    d.profile = std::move(profile);
+    return d;
 }
 
 double Mcx31x::State::multiplier(unsigned axis) const {
@@ -329,7 +340,7 @@ void Mcx31x::State::end_drive(Drive& d, double t, EndReason reason) {
         ax.end_reason = reason;
         ax.last_pulse_end = d.settling ? d.pulses_end : t;
         raise(a, kIrqDriveEnd);
-        ax.drive.reset();
+        ax.drive = nullptr;
     }
 }
 
@@ -354,7 +365,7 @@ void Mcx31x::State::start_segment(Drive& d, Path path, double t0, double v0) {
     for (double* v : {&d.params.start_speed, &d.params.drive_speed, &d.params.accel, &d.params.decel, &d.params.jerk})
         if (*v != kForever) *v *= d.scale;
     if (d.interp) d.total = static_cast<double>(d.path.total());
-    d.profile = Profile{};
+    d.profile.clear();
     d.profile.start(0, 0, v0 < 0 ? d.params.start_speed : v0 * d.scale);
     plan_drive(d.profile, d.params, d.total);
     d.touch();
@@ -418,8 +429,6 @@ void Mcx31x::State::advance(double t) {
             if (d.next_time <= t && (!next || d.next_time < next->next_time)) next = &d;
         }
         if (!next) break;
-        // Ending the drive drops the axes' references to it; keep it alive meanwhile.
-        const std::shared_ptr<Drive> keep = axes[next->mask & 1 ? 0 : 1].drive;
         now = std::max(now, next->next_time);
         handle_next(*next);
     }
@@ -453,15 +462,15 @@ void Mcx31x::State::begin(Drive& d, double t) {
     d.touch();
 }
 
-void Mcx31x::State::launch(const std::shared_ptr<Drive>& d) {
+void Mcx31x::State::launch(Drive& d) {
     for (unsigned a = 0; a < 2; ++a) {
-        if (!(d->mask & (1u << a))) continue;
-        axes[a].drive = d;
+        if (!(d.mask & (1u << a))) continue;
+        axes[a].drive = &d;
         axes[a].causes = 0;
         axes[a].end_reason = EndReason::None;
     }
-    d->held = (hold_mask & d->mask) != 0;
-    if (!d->held) begin(*d, now);
+    d.held = (hold_mask & d.mask) != 0;
+    if (!d.held) begin(d, now);
     check_standing_errors(now);
 }
 
@@ -470,12 +479,12 @@ void Mcx31x::State::start_single(unsigned mask, std::uint8_t code) {
     const int dir = (code & 1) ? -1 : +1;
     for (unsigned a = 0; a < 2; ++a) {
         if (!(mask & (1u << a)) || axes[a].drive) continue;
-        auto d = std::make_shared<Drive>();
-        d->mask = 1u << a;
-        d->base = drive_params(a, false);
+        Drive& d = fresh_drive(a);
+        d.mask = 1u << a;
+        d.base = drive_params(a, false);
         const std::int64_t count = std::abs(std::int64_t{axes[a].regs.pulses});
-        d->total = fixed ? static_cast<double>(count) : kForever;
-        start_segment(*d, Path::single(a, dir, fixed ? count : kEndless), 0, -1);
+        d.total = fixed ? static_cast<double>(count) : kForever;
+        start_segment(d, Path::single(a, dir, fixed ? count : kEndless), 0, -1);
         launch(d);
     }
 }
@@ -491,12 +500,12 @@ void Mcx31x::State::start_interp(unsigned, std::uint8_t code) {
         }
         return;
     }
-    auto d = std::make_shared<Drive>();
-    d->mask = 3;
-    d->interp = true;
-    d->conti = !interp_decel;
-    d->base = drive_params(0, true);
-    start_segment(*d, std::move(path), 0, -1);
+    Drive& d = fresh_drive(0);
+    d.mask = 3;
+    d.interp = true;
+    d.conti = !interp_decel;
+    d.base = drive_params(0, true);
+    start_segment(d, std::move(path), 0, -1);
     launch(d);
 }
 
@@ -546,7 +555,7 @@ void Mcx31x::State::replan(unsigned axis, bool new_total) {
         d->path = Path::single(axis, d->path.single_direction(), count);
     }
     if (d->held) {
-        d->profile = Profile{};
+        d->profile.clear();
         d->profile.start(0, 0, d->params.start_speed);
         plan_drive(d->profile, d->params, d->total);
         return;

@@ -45,7 +45,7 @@ Path Path::single(unsigned axis, int direction, std::int64_t total) {
     p.single_axis_ = axis;
     p.direction_ = direction;
     p.total_ = total;
-    p.run_ends_ = {total};
+    p.add_run_end(total);
     p.length_ = static_cast<double>(total);
     return p;
 }
@@ -56,7 +56,7 @@ Path Path::line(std::int64_t dx, std::int64_t dy) {
     p.dx_ = dx;
     p.dy_ = dy;
     p.total_ = std::max(std::abs(dx), std::abs(dy));
-    p.run_ends_ = {p.total_};
+    p.add_run_end(p.total_);
     p.length_ = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
     return p;
 }
@@ -79,9 +79,9 @@ Path Path::arc(std::int64_t cx, std::int64_t cy, std::int64_t ex, std::int64_t e
     auto add_run = [&](unsigned o, std::int64_t from, std::int64_t to) {
         const bool grows = major_grows(o, ccw);
         const std::int64_t len = std::max<std::int64_t>(0, grows ? to - from : from - to);
-        p.runs_.push_back({o, k, from, grows ? 1 : -1, len});
+        p.runs_[p.run_count_] = {o, k, from, grows ? 1 : -1, len};
         k += len;
-        p.run_ends_.push_back(k);
+        p.add_run_end(k);
     };
     const bool ahead = major_grows(os, ccw) ? me >= ms : me <= ms;
     if (!full && os == oe && ahead) {
@@ -133,9 +133,10 @@ Point Path::at(std::int64_t k) const {
         return std::abs(dx_) >= std::abs(dy_) ? Point{sx * k, sy * minor} : Point{sx * minor, sy * k};
     }
     case Kind::Arc: {
-        if (runs_.empty()) return {};
-        const auto it = std::lower_bound(run_ends_.begin(), run_ends_.end(), k);
-        const Run& run = runs_[static_cast<std::size_t>(it - run_ends_.begin())];
+        if (run_count_ == 0) return {};
+        const auto ends = run_ends();
+        const auto it = std::lower_bound(ends.begin(), ends.end(), k);
+        const Run& run = runs_[static_cast<std::size_t>(it - ends.begin())];
         return arc_point(run.octant, run.m_begin + run.m_step * (k - run.k_begin));
     }
     }

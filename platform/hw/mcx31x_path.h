@@ -4,8 +4,9 @@
 // of a path both coordinates change monotonically, which is what crossing
 // detection relies on.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace tavro::hw::mcx31x {
 
@@ -30,7 +31,7 @@ public:
     std::int64_t total() const { return total_; }
     Point at(std::int64_t k) const;
     // Step indices at which the runs end, ascending, the last one total().
-    const std::vector<std::int64_t>& run_ends() const { return run_ends_; }
+    std::span<const std::int64_t> run_ends() const { return {run_ends_.data(), run_count_}; }
     double length() const { return length_; }  // Euclidean length of the whole path
     bool is_single() const { return kind_ == Kind::Single; }
     unsigned single_axis() const { return single_axis_; }
@@ -45,7 +46,12 @@ private:
         int m_step;            // +1 or -1 per step
         std::int64_t length;
     };
+    // An arc has a run per octant it passes: at most the start octant, the
+    // seven after it and the start octant again (a full circle). Held in
+    // place, so that starting a drive allocates nothing.
+    static constexpr std::size_t kMaxRuns = 9;
     Point arc_point(unsigned octant, std::int64_t major) const;
+    void add_run_end(std::int64_t k) { run_ends_[run_count_++] = k; }
 
     Kind kind_ = Kind::Single;
     std::int64_t total_ = 0;
@@ -54,8 +60,9 @@ private:
     std::int64_t dx_ = 0, dy_ = 0;
     std::int64_t cx_ = 0, cy_ = 0;
     __int128 r2_ = 0;  // centres come as 32-bit values, so r^2 needs more than 64 bits
-    std::vector<Run> runs_;
-    std::vector<std::int64_t> run_ends_;
+    std::array<Run, kMaxRuns> runs_{};
+    std::array<std::int64_t, kMaxRuns> run_ends_{};
+    std::size_t run_count_ = 0;
     double length_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // Speed profiles of the MCX31x: a drive's travel s(t) (in steps: output pulses
 // of a single axis, or interpolation steps) as a chain of polynomial pieces of
 // constant jerk, so that any moment of a drive is found in closed form.
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -27,6 +28,17 @@ struct Kinematics {
 
 class Profile {
 public:
+    // Room for a drive's pieces and a few re-plans: a profile reserved once
+    // and then only cleared plans its drives without allocating.
+    static constexpr std::size_t kReservedPieces = 32;
+    void reserve() { pieces_.reserve(kReservedPieces); }
+    // Forgets every piece; the storage stays.
+    void clear() {
+        pieces_.clear();
+        cursor_ = {};
+        cursor_t_ = 0;
+    }
+
     bool empty() const { return pieces_.empty(); }
     const std::vector<Piece>& pieces() const { return pieces_; }
 

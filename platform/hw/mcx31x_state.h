@@ -2,7 +2,6 @@
 // Inside the MCX31x model: the per-axis registers and counters, the drives in
 // progress and the engine that brings them up to a moment in time.
 #include <array>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -65,7 +64,7 @@ struct Axis {
     std::int64_t irq_counter = 0;  // the compared counter at the last interrupt scan
     EndReason end_reason = EndReason::None;
     double last_pulse_end = -kForever;
-    std::shared_ptr<Drive> drive;
+    Drive* drive = nullptr;  // one of the chip's two drive slots while the axis drives
 };
 
 }  // namespace tavro::hw::mcx31x
@@ -81,6 +80,9 @@ struct Mcx31x::State {
     const Clock& clock;
     mutable std::mutex mutex;
     std::array<Axis, 2> axes;
+    // A drive lives in the slot of its lowest axis (an interpolation in X's),
+    // taken over by the next drive there: starting one allocates nothing.
+    std::array<Drive, 2> drive_slots;
     std::array<std::uint8_t, 8> high_latch{};
     std::array<std::uint16_t, 8> snapshot{};
     std::uint16_t wr4 = 0, wr5 = 0, wr6 = 0, wr7 = 0;
@@ -90,6 +92,9 @@ struct Mcx31x::State {
     bool interp_decel = true;
     double now = 0;
     double scanned = -1;  // moment of the last interrupt scan
+    // Reserved whole at construction, so that logging a command never
+    // allocates; the oldest half goes when it is full.
+    static constexpr std::size_t kCommandLogLimit = 1 << 18;
     std::vector<CommandRecord> log;
 
     // time
@@ -128,7 +133,8 @@ struct Mcx31x::State {
     double multiplier(unsigned axis) const;
     mcx31x::DriveParams drive_params(unsigned axis, bool interp) const;
     void begin(Drive& d, double t);
-    void launch(const std::shared_ptr<Drive>& d);
+    Drive& fresh_drive(unsigned slot);
+    void launch(Drive& d);
     void start_segment(Drive& d, mcx31x::Path path, double t0, double v0);
     void compute_next(Drive& d);
     void handle_next(Drive& d);

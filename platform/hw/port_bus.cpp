@@ -4,17 +4,25 @@ namespace tavro::hw {
 
 void AccessLog::record(const Access& a) {
     std::lock_guard lock(mutex_);
-    entries_.push_back(a);
+    ring_.push(a);
 }
 
 std::vector<Access> AccessLog::entries() const {
+    std::vector<Access> out;
     std::lock_guard lock(mutex_);
-    return entries_;
+    out.reserve(ring_.size());
+    ring_.for_each([&out](const Access& a) { out.push_back(a); });
+    return out;
+}
+
+std::uint64_t AccessLog::dropped() const {
+    std::lock_guard lock(mutex_);
+    return ring_.dropped();
 }
 
 void AccessLog::clear() {
     std::lock_guard lock(mutex_);
-    entries_.clear();
+    ring_.clear();
 }
 
 AccessLog& PortBus::map(std::uint16_t base, std::uint16_t length, unsigned stride, PortDevice& device) {

@@ -3,10 +3,13 @@
 // window with stride s decodes port base + s * offset as the device's offset
 // (the Windows CE drivers spread a card's registers that way). Ports that no
 // window decodes read 0xFF and ignore writes.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "platform/hw/ring_log.h"
 
 namespace tavro::hw {
 
@@ -26,16 +29,23 @@ struct Access {
     bool operator==(const Access&) const = default;
 };
 
-// Every access to one window, in order. Tests read it to check port order.
+// The newest accesses to one window, in order; tests read it to check port
+// order. A ring taken whole when the window is mapped: a program that polls
+// for hours neither allocates nor grows, and the ring holds more than any
+// one test's traffic. What fell off the front is counted.
 class AccessLog {
 public:
+    static constexpr std::size_t kCapacity = std::size_t{1} << 16;
+
+    explicit AccessLog(std::size_t capacity = kCapacity) : ring_(capacity) {}
     void record(const Access& a);
-    std::vector<Access> entries() const;
+    std::vector<Access> entries() const;  // oldest first
+    std::uint64_t dropped() const;        // accesses overwritten since the last clear
     void clear();
 
 private:
     mutable std::mutex mutex_;
-    std::vector<Access> entries_;
+    RingLog<Access> ring_;
 };
 
 class PortBus {

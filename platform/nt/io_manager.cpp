@@ -265,12 +265,19 @@ DWORD control_device(Device& device, DWORD code, const void* in, DWORD in_length
     if (returned) *returned = 0;
     if (device.deleted.load()) return ERROR_INVALID_HANDLE;
     if ((in == nullptr && in_length != 0) || (out == nullptr && out_length != 0)) return kErrorNoAccess;
-    // One system buffer per thread, grown on demand: a request allocates nothing.
-    thread_local std::vector<unsigned char> system_buffer;
+    // The system buffer: on the stack for the requests drivers here take, else
+    // one per thread, grown on demand. A request allocates nothing.
+    constexpr DWORD kStackBufferBytes = 256;
+    alignas(16) unsigned char stack_buffer[kStackBufferBytes];
     const DWORD length = std::max(in_length, out_length);
-    if (system_buffer.size() < length) system_buffer.resize(length);
-    if (in_length != 0) std::memcpy(system_buffer.data(), in, in_length);
-    if (length > in_length) std::memset(system_buffer.data() + in_length, 0, length - in_length);
+    unsigned char* system_buffer = stack_buffer;
+    if (length > kStackBufferBytes) {
+        thread_local std::vector<unsigned char> large_buffer;
+        if (large_buffer.size() < length) large_buffer.resize(length);
+        system_buffer = large_buffer.data();
+    }
+    if (in_length != 0) std::memcpy(system_buffer, in, in_length);
+    if (length > in_length) std::memset(system_buffer + in_length, 0, length - in_length);
 
     IRP irp{};
     IO_STACK_LOCATION stack{};
@@ -278,13 +285,13 @@ DWORD control_device(Device& device, DWORD code, const void* in, DWORD in_length
     stack.Parameters.DeviceIoControl.IoControlCode = code;
     stack.Parameters.DeviceIoControl.InputBufferLength = in_length;
     stack.Parameters.DeviceIoControl.OutputBufferLength = out_length;
-    irp.AssociatedIrp.SystemBuffer = length != 0 ? system_buffer.data() : nullptr;
+    irp.AssociatedIrp.SystemBuffer = length != 0 ? system_buffer : nullptr;
     bool incomplete = false;
     const NTSTATUS status = send(device, irp, stack, incomplete);
     if (incomplete) return kErrorIoIncomplete;
     if (!NT_SUCCESS(status)) return win32_error_of(status);
     const auto count = static_cast<DWORD>(std::min<ULONG_PTR>(irp.IoStatus.Information, out_length));
-    if (count != 0) std::memcpy(out, system_buffer.data(), count);
+    if (count != 0) std::memcpy(out, system_buffer, count);
     if (returned) *returned = count;
     return ERROR_SUCCESS;
 }

@@ -2,6 +2,7 @@
 // The host side of the NT kernel stand-in: loading and unloading kernel
 // drivers, what tests read (debug output, devices, links) and the faults they
 // inject where the drivers must cope with a failing service.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,10 @@ void unload_all_drivers();
 std::vector<std::u16string> device_names();
 std::vector<std::u16string> symbolic_link_names();
 
-// What DbgPrint printed since the last clear, one entry per call (the newest
-// 100000).
+// What DbgPrint printed since the last clear, one entry per call: the newest
+// kDebugLogLines, each cut to its first kDebugLineChars characters.
+inline constexpr std::size_t kDebugLogLines = 8192;
+inline constexpr std::size_t kDebugLineChars = 255;
 std::vector<std::string> debug_output();
 void clear_debug_output();
 

@@ -1,22 +1,26 @@
 // Debug print, fast mutexes and the status-to-error table of the NT stand-in.
+#include <algorithm>
+#include <array>
 #include <cstdarg>
-#include <deque>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <new>
 
+#include "platform/hw/ring_log.h"
 #include "platform/nt/io_manager.h"
 
 namespace tavro::nt {
 namespace {
 
-// The newest lines only, as a debugger's buffer holds them: a program that
-// runs for hours prints a line per request.
-constexpr std::size_t kDebugLogLines = 100000;
+// The newest lines only, in fixed slots, as a debugger's buffer holds them: a
+// program that runs for hours prints a line per request, and printing one
+// must not allocate.
+using DebugLine = std::array<char, kDebugLineChars + 1>;
 
 struct DebugLog {
     std::mutex mutex;
-    std::deque<std::string> entries;
+    tavro::hw::RingLog<DebugLine> lines{kDebugLogLines};
 };
 
 DebugLog& debug_log() {
@@ -59,16 +63,61 @@ std::mutex& mutex_of(PFAST_MUTEX m) {
     return std::launder(reinterpret_cast<FastMutexStorage*>(m->Opaque))->mutex;
 }
 
+// The drivers print a line per request, mostly text with %s names: those are
+// copied straight into the log's next slot, at a fraction of what the general
+// formatter costs. False (nothing consumed from `args`) for any other
+// conversion.
+bool print_strings_only(const char* format, va_list args) {
+    for (const char* f = format; (f = std::strchr(f, '%')) != nullptr; f += 2) {
+        if (f[1] != 's' && f[1] != '%') return false;
+    }
+    va_list strings;
+    va_copy(strings, args);
+    std::lock_guard lock(debug_log().mutex);
+    DebugLine& line = debug_log().lines.next();
+    std::size_t n = 0;
+    const auto put = [&line, &n](const char* text, std::size_t length) {
+        const std::size_t k = std::min(length, kDebugLineChars - n);
+        std::memcpy(line.data() + n, text, k);
+        n += k;
+    };
+    const char* f = format;
+    for (const char* conversion; (conversion = std::strchr(f, '%')) != nullptr; f = conversion + 2) {
+        put(f, static_cast<std::size_t>(conversion - f));
+        if (conversion[1] == '%') {
+            put("%", 1);
+            continue;
+        }
+        const char* text = va_arg(strings, const char*);
+        put(text ? text : "(null)", std::strlen(text ? text : "(null)"));
+    }
+    put(f, std::strlen(f));
+    line[n] = '\0';
+    va_end(strings);
+    return true;
+}
+
+bool print_any(const char* format, va_list args) {
+    DebugLine line;
+    if (std::vsnprintf(line.data(), line.size(), format, args) < 0) return false;
+    std::lock_guard lock(debug_log().mutex);
+    debug_log().lines.push(line);
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> debug_output() {
+    std::vector<std::string> out;
     std::lock_guard lock(debug_log().mutex);
-    return {debug_log().entries.begin(), debug_log().entries.end()};
+    out.reserve(debug_log().lines.size());
+    debug_log().lines.for_each([&out](const DebugLine& line) { out.emplace_back(line.data()); });
+    return out;
 }
 
 void clear_debug_output() {
     std::lock_guard lock(debug_log().mutex);
-    debug_log().entries.clear();
+    debug_log().lines.clear();
 }
 
 DWORD win32_error_of(NTSTATUS status) {
@@ -85,17 +134,11 @@ using namespace tavro::nt;
 extern "C" {
 
 ULONG DbgPrint(PCSTR Format, ...) {
-    char buffer[512];
     va_list args;
     va_start(args, Format);
-    const int length = std::vsnprintf(buffer, sizeof buffer, Format, args);
+    const bool printed = print_strings_only(Format, args) || print_any(Format, args);
     va_end(args);
-    if (length < 0) return static_cast<ULONG>(STATUS_INVALID_PARAMETER);
-    std::lock_guard lock(debug_log().mutex);
-    auto& entries = debug_log().entries;
-    if (entries.size() == kDebugLogLines) entries.pop_front();
-    entries.emplace_back(buffer);
-    return static_cast<ULONG>(STATUS_SUCCESS);
+    return static_cast<ULONG>(printed ? STATUS_SUCCESS : STATUS_INVALID_PARAMETER);
 }
 
 // A driver initialises its fast mutex once in storage it then never moves or

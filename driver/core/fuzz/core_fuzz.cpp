@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!known_status(motion_request_status(reply))) std::abort();
         if ((reply.w[0] ^ request.w[0]) & 0xFFFF0000u) std::abort();
         if (!handled && machine.log(kSlot)->entries().size() != before) std::abort();
-        if (machine.log(kSlot)->entries().size() > 100000) machine.log(kSlot)->clear();
+        // Cleared well before the ring is full, so that a touch of the card always shows.
+        if (machine.log(kSlot)->entries().size() > hw::AccessLog::kCapacity / 2) machine.log(kSlot)->clear();
     }
     return 0;
 }

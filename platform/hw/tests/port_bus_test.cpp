@@ -39,6 +39,28 @@ TEST(PortBus, StrideDecodesOnlyWholeSteps) {
     EXPECT_EQ(log.entries(), want);
 }
 
+TEST(PortBus, AccessLogKeepsTheNewestAndCountsWhatFellOff) {
+    PortBus bus;
+    Recorder dev;
+    AccessLog& log = bus.map(0x2800, 0x80, 1, dev);
+    constexpr std::size_t kExtra = 5;
+    for (std::size_t i = 0; i < AccessLog::kCapacity + kExtra; ++i)
+        bus.out(static_cast<std::uint16_t>(0x2800 + i % 0x80), static_cast<std::uint8_t>(i));
+    const std::vector<Access> entries = log.entries();
+    ASSERT_EQ(entries.size(), AccessLog::kCapacity);
+    EXPECT_EQ(log.dropped(), kExtra);
+    EXPECT_EQ(entries.front(), (Access{kExtra % 0x80, Direction::Out, kExtra}));
+    const std::size_t last = AccessLog::kCapacity + kExtra - 1;
+    EXPECT_EQ(entries.back(), (Access{static_cast<std::uint16_t>(last % 0x80), Direction::Out,
+                                      static_cast<std::uint8_t>(last)}));
+
+    log.clear();
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_EQ(log.dropped(), 0u);
+    EXPECT_EQ(bus.in(0x2801), 0x01 ^ 0x5A);
+    EXPECT_EQ(log.entries(), (std::vector<Access>{{1, Direction::In, 0x01 ^ 0x5A}}));
+}
+
 TEST(Machine, SlotWindowsCarryTheModuleIds) {
     Machine m(default_rig(PlatformKind::BranoXpe), std::make_unique<ManualClock>());
     EXPECT_EQ(m.bus().in(slot_base(1)), 0x52);

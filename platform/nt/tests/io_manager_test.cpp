@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -74,6 +75,13 @@ TEST_F(IoManagerTest, BufferedRequestCopiesInAndOutUpToTheReturnedCount) {
     ASSERT_TRUE(DeviceIoControl(h, kReverse, in, sizeof in, out, sizeof out, &returned, nullptr));
     EXPECT_EQ(returned, 5u);
     EXPECT_EQ(std::vector<unsigned char>(out, out + 8), (std::vector<unsigned char>{5, 4, 3, 2, 1, 0xEE, 0xEE, 0xEE}));
+
+    // A request larger than the buffers drivers here take.
+    std::vector<unsigned char> big_in(1000), big_out(1000, 0xEE);
+    for (std::size_t i = 0; i < big_in.size(); ++i) big_in[i] = static_cast<unsigned char>(i);
+    ASSERT_TRUE(DeviceIoControl(h, kReverse, big_in.data(), 1000, big_out.data(), 1000, &returned, nullptr));
+    EXPECT_EQ(returned, 1000u);
+    EXPECT_TRUE(std::equal(big_out.begin(), big_out.end(), big_in.rbegin()));
 
     // One buffer as both, and a driver that claims more than the caller's buffer holds.
     std::uint32_t claim[2] = {100, 7};
@@ -249,7 +257,28 @@ TEST_F(IoManagerTest, DebugPrintFormatsOneEntryPerCall) {
     tavro::nt::clear_debug_output();
     DbgPrint("IOControl(%s)\r\n", "Korvx_IOCTL_X");
     DbgPrint("%d-%02x\n", 7, 10);
-    EXPECT_EQ(tavro::nt::debug_output(), (std::vector<std::string>{"IOControl(Korvx_IOCTL_X)\r\n", "7-0a\n"}));
+    DbgPrint("%s at 100%%\n", "y");
+    EXPECT_EQ(tavro::nt::debug_output(),
+              (std::vector<std::string>{"IOControl(Korvx_IOCTL_X)\r\n", "7-0a\n", "y at 100%\n"}));
+}
+
+TEST_F(IoManagerTest, DebugPrintKeepsTheNewestLinesEachCutToItsSlot) {
+    using tavro::nt::kDebugLineChars;
+    using tavro::nt::kDebugLogLines;
+    tavro::nt::clear_debug_output();
+    const std::string long_line(kDebugLineChars + 40, 'x');
+    DbgPrint("%s", long_line.c_str());
+    for (std::size_t i = 1; i < kDebugLogLines + 2; ++i) DbgPrint("%zu\n", i);
+    const auto lines = tavro::nt::debug_output();
+    ASSERT_EQ(lines.size(), kDebugLogLines);
+    EXPECT_EQ(lines.front(), "2\n") << "the two oldest lines fell off";
+    EXPECT_EQ(lines.back(), std::to_string(kDebugLogLines + 1) + "\n");
+
+    tavro::nt::clear_debug_output();
+    DbgPrint("%s", long_line.c_str());
+    DbgPrint("%d%s", 1, long_line.c_str());
+    const std::string cut = long_line.substr(0, kDebugLineChars);
+    EXPECT_EQ(tavro::nt::debug_output(), (std::vector<std::string>{cut, "1" + cut.substr(1)}));
 }
 
 TEST_F(IoManagerTest, FastMutexExcludes) {
