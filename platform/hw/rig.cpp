@@ -1,6 +1,9 @@
 #include "platform/hw/rig.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <toml++/toml.h>
 
@@ -200,17 +203,46 @@ Rig parse_rig(std::string_view text, const std::string& source) {
     }
     if (rig.kind == PlatformKind::BranoXpe)
         for (unsigned slot = 1; slot < kSlotCount; ++slot)
-            if (rig.slots[slot].stride != 1) r.fail(root.get("slot"), "slot." + std::to_string(slot) + ".stride",
-                                                    "the kernel driver's slots have stride 1");
+            if (rig.slots[slot].stride != 1) {
+                const std::string key = "slot." + std::to_string(slot) + ".stride";
+                const toml::node* stride = root.at_path(key).node();
+                r.fail(stride ? stride : root.get("slot"), key, "the kernel driver's slots have stride 1");
+            }
     return rig;
 }
 
+// A rig file is small text; anything larger is not one.
+constexpr off_t kRigFileMaxBytes = 1 << 20;
+
+// Opened without blocking, so that a FIFO named as the rig cannot hold the
+// boot; only a regular file of a sane size is read.
 Rig load_rig_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw RigError(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_rig(text.str(), path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw RigError(path + ": cannot be read");
+    struct stat st {};
+    std::string why;
+    if (::fstat(fd, &st) != 0) {
+        why = "cannot be read";
+    } else if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "cannot be read (a directory)" : "cannot be read (not a regular file)";
+    } else if (st.st_size > kRigFileMaxBytes) {
+        why = "cannot be read (" + std::to_string(st.st_size) + " bytes, more than a rig file's " +
+              std::to_string(kRigFileMaxBytes) + ")";
+    }
+    std::string text;
+    if (why.empty()) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        if (done != text.size()) why = "cannot be read";
+    }
+    ::close(fd);
+    if (!why.empty()) throw RigError(path + ": " + why);
+    return parse_rig(text, path);
 }
 
 std::string_view default_rig_text(PlatformKind kind) {

@@ -169,8 +169,17 @@ HANDLE open_file(std::string_view name, DWORD access, DWORD share, DWORD disposi
     for (const auto& open : t.opens) {
         if (open.path == key && conflicts(open, access, share)) return fail(ERROR_SHARING_VIOLATION);
     }
-    const int fd = ::open(path->c_str(), flags, 0644);
+    // Opened without blocking and kept only when it is a regular file: a FIFO
+    // or a device under the file root is no file of the controller's, and
+    // opening a FIFO would wait for a writer.
+    const int fd = ::open(path->c_str(), flags | O_NONBLOCK, 0644);
     if (fd < 0) return fail(error_of_errno(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(ERROR_ACCESS_DENIED);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const auto entry = t.opens.insert(t.opens.end(), OpenFile{key, access, share});
     lock.unlock();
     const HANDLE handle = insert_handle(std::make_shared<FileHandle>(fd, entry, access));

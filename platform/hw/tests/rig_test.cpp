@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/hw/rig.h"
 
@@ -55,6 +62,8 @@ TEST(Rig, BadFilesNameFileLineAndKey) {
          "bad.toml:5: key 'slot.1.x.home': expected an integer"},
         {"platform = \"selvo\"\n[slot.1]\nmodule = \"tavrof\"\nvorbus_inputs = [1]\n", "bad.toml:4: key 'slot.1.vorbus_inputs'"},
         {"platform = \"selvo\"\nplatform = \"selvo\"\n", "bad.toml:2"},
+        {"platform = \"brano-xpe\"\n[slot.3]\nmodule = \"tavrof\"\n\nstride = 2\n",
+         "bad.toml:5: key 'slot.3.stride': the kernel driver's slots have stride 1"},
         {"[slot.1]\nmodule = \"tavrof\"\n", "key 'platform': missing"},
     };
     for (const Case& c : cases) {
@@ -78,4 +87,44 @@ TEST(Rig, MissingFileIsNamed) {
             }
         },
         RigError);
+}
+
+// Only a regular file of a sane size is read: a FIFO would block the boot,
+// a device or a huge file be read without end. Each case runs under an alarm,
+// so a read that blocks fails instead of hanging.
+TEST(Rig, OnlyRegularFilesOfASaneSizeAreRead) {
+    char pattern[] = "/tmp/tavro-rig-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    const auto fifo = dir / "fifo.toml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const auto huge = dir / "huge.toml";
+    { std::ofstream(huge) << "platform = \"selvo\"\n"; }
+    std::filesystem::resize_file(huge, 3ull << 30);  // sparse
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {fifo.string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir.string(), "a directory"},
+        {huge.string(), "3221225472 bytes, more than a rig file's 1048576"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                ::alarm(10);
+                try {
+                    load_rig_file(c.path);
+                } catch (const RigError& e) {
+                    std::fprintf(stderr, "%s\n", e.what());
+                    std::_Exit(3);
+                }
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(3), c.path + ": cannot be read \\(.*" + c.why)
+            << c.path;
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,8 @@
 // Files on the controller's paths: mapping, open dispositions, sharing,
 // reads and writes, deleting, finding.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -151,6 +153,23 @@ TEST_F(Files, MissingDirectoryAndDirectoryOpens) {
     EXPECT_EQ(GetFileAttributesA("\\nosuchdir"), FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(GetFileAttributesA("\\nosuchdir\\y.bin"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+// A FIFO or a device under the file root is no file: opening it fails at
+// once (a FIFO would otherwise wait for a writer; under an alarm here).
+TEST_F(Files, NonRegularFilesDoNotOpen) {
+    const auto fifo = controller_->file_root() / "System_Disk/Talvik/System/TAVRO_Config.bin";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            const bool read_refused = open(GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING) == INVALID_HANDLE_VALUE &&
+                                      GetLastError() == ERROR_ACCESS_DENIED;
+            const bool write_refused = open(GENERIC_WRITE, 0, OPEN_ALWAYS) == INVALID_HANDLE_VALUE;
+            std::_Exit(read_refused && write_refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "nothing replaced it";
 }
 
 TEST_F(Files, ShareModesOfOpenHandlesAreHonoured) {
