@@ -284,7 +284,7 @@ Mcx31x::Mcx31x(const Clock& clock, const std::array<AxisMachine, 2>& axes)
 
 Mcx31x::~Mcx31x() = default;
 
-std::uint8_t Mcx31x::read(unsigned offset) {
+std::uint8_t Mcx31x::read(std::uint16_t offset) {
     std::lock_guard lock(state_->mutex);
     const unsigned reg = (offset & 15) >> 1;
     if (!(offset & 1)) return static_cast<std::uint8_t>(state_->snapshot[reg]);
@@ -293,7 +293,7 @@ std::uint8_t Mcx31x::read(unsigned offset) {
     return static_cast<std::uint8_t>(state_->snapshot[reg] >> 8);
 }
 
-void Mcx31x::write(unsigned offset, std::uint8_t value) {
+void Mcx31x::write(std::uint16_t offset, std::uint8_t value) {
     std::lock_guard lock(state_->mutex);
     const unsigned reg = (offset & 15) >> 1;
     if (offset & 1) {
@@ -400,7 +400,7 @@ void Mcx31x::force_input(unsigned a, MachineInput input, std::optional<bool> act
     state_->invalidate();
 }
 
-std::unique_ptr<ChipWindow> make_chip(const Clock& clock, const std::array<AxisMachine, 2>& axes) {
+std::unique_ptr<PortDevice> make_chip(const Clock& clock, const std::array<AxisMachine, 2>& axes) {
     return std::make_unique<Mcx31x>(clock, axes);
 }
 

@@ -91,15 +91,15 @@ struct CommandRecord {
     std::uint32_t data = 0;  // WR7 << 16 | WR6
 };
 
-class Mcx31x final : public ChipWindow {
+class Mcx31x final : public PortDevice {
 public:
     Mcx31x(const Clock& clock, const std::array<AxisMachine, 2>& axes);
     ~Mcx31x() override;
     Mcx31x(const Mcx31x&) = delete;
     Mcx31x& operator=(const Mcx31x&) = delete;
 
-    std::uint8_t read(unsigned offset) override;
-    void write(unsigned offset, std::uint8_t value) override;
+    std::uint8_t read(std::uint16_t offset) override;
+    void write(std::uint16_t offset, std::uint8_t value) override;
 
     // Observers, brought up to date with the clock.
     AxisView axis(unsigned axis) const;

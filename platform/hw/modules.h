@@ -46,12 +46,12 @@ public:
     void set_vorbus_input(unsigned group, std::uint16_t word);  // group 8 to 15
     std::uint16_t vorbus_input(unsigned group) const;
     std::uint16_t vorbus_output(unsigned group) const;           // group 0 to 7
-    ChipWindow& chip() { return *chip_; }
+    PortDevice& chip() { return *chip_; }
 
 private:
     std::array<std::uint16_t, kVorbusGroups> inputs_{};
     std::array<std::uint16_t, kVorbusGroups> outputs_{};
-    std::unique_ptr<ChipWindow> chip_;
+    std::unique_ptr<PortDevice> chip_;
 };
 
 }  // namespace tavro::hw

@@ -9,16 +9,10 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/hw/port_device.h"
 #include "platform/hw/ring_log.h"
 
 namespace tavro::hw {
-
-class PortDevice {
-public:
-    virtual ~PortDevice() = default;
-    virtual std::uint8_t read(std::uint16_t offset) = 0;
-    virtual void write(std::uint16_t offset, std::uint8_t value) = 0;
-};
 
 enum class Direction : std::uint8_t { In, Out };
 
