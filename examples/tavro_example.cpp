@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "drive_end.h"
 #include "motion_library.h"
+#include "tavro_drive_end.h"
 #include "tavro_result_names.h"
 
 namespace {
@@ -87,7 +87,7 @@ void watch(BYTE slot, WORD axes) {
     }
     for (unsigned i = 0; i < 2; ++i) {
         if (!(axes & kAxes[i])) continue;
-        const std::string_view name = example::drive_end_name(samples[i].end);
+        const std::string_view name = drive_end_name(samples[i].end);
         std::printf("  %c  end status 0x%04X %.*s\n", kAxisLetter[i], samples[i].end,
                     static_cast<int>(name.size()), name.data());
     }

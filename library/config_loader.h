@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "config_file.h"
+#include "tavro_config_file.h"
 
 namespace tavro::config {
 

@@ -3,7 +3,7 @@
 #include <random>
 #include <set>
 
-#include "config_file.h"
+#include "tavro_config_file.h"
 #include "rig_library.h"
 #include "platform/win32/paths.h"
 

@@ -226,6 +226,49 @@ BOOL delete_file(std::string_view name) {
     return TRUE;
 }
 
+// Open handles of this process block a rename unless they share deleting,
+// as they block a delete.
+bool open_without_delete_share(const fs::path& path) {
+    auto& t = shares();
+    std::lock_guard lock(t.mutex);
+    std::error_code ec;
+    const std::string key = fs::weakly_canonical(path, ec).string();
+    for (const auto& open : t.opens) {
+        if (open.path == key && !(open.share & FILE_SHARE_DELETE)) return true;
+    }
+    return false;
+}
+
+BOOL move_file(std::string_view from, std::string_view to, DWORD flags) {
+    const auto source = mapped_path(from);
+    if (!source) return FALSE;
+    const auto target = mapped_path(to);
+    if (!target) return FALSE;
+    std::error_code ec;
+    if (!fs::exists(*source, ec)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    const bool target_exists = fs::exists(*target, ec);
+    if (target_exists && !(flags & MOVEFILE_REPLACE_EXISTING)) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return FALSE;
+    }
+    if (target_exists && fs::is_directory(*target, ec)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (open_without_delete_share(*source) || (target_exists && open_without_delete_share(*target))) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    if (::rename(source->c_str(), target->c_str()) != 0) {
+        SetLastError(error_of_errno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL create_directory(std::string_view name) {
     const auto path = mapped_path(name);
     if (!path) return FALSE;
@@ -333,6 +376,21 @@ BOOL FlushFileBuffers(HANDLE hFile) {
 
 BOOL DeleteFileA(LPCSTR lpFileName) { return with_name(lpFileName, BOOL(FALSE), delete_file); }
 BOOL DeleteFileW(LPCWSTR lpFileName) { return with_name(lpFileName, BOOL(FALSE), delete_file); }
+
+BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+    if (lpExistingFileName == nullptr || lpNewFileName == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return move_file(utf8_of(lpExistingFileName), utf8_of(lpNewFileName), dwFlags);
+}
+BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags) {
+    if (lpExistingFileName == nullptr || lpNewFileName == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return move_file(utf8_of(lpExistingFileName), utf8_of(lpNewFileName), dwFlags);
+}
 
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
     return with_name(lpPathName, BOOL(FALSE), create_directory);

@@ -192,6 +192,41 @@ TEST_F(Files, ShareModesOfOpenHandlesAreHonoured) {
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+TEST_F(Files, MoveReplacesOnlyWhenAskedAndNotUnderAnOpenHandle) {
+    static constexpr const char* kTemp = "\\System_Disk\\Talvik\\System\\TAVRO_Config.tmp";
+    auto write = [&](const char* path, const char* text) {
+        HANDLE h = open(GENERIC_WRITE, 0, CREATE_ALWAYS, path);
+        DWORD done = 0;
+        WriteFile(h, text, static_cast<DWORD>(std::strlen(text)), &done, nullptr);
+        CloseHandle(h);
+    };
+    auto read = [&](const char* path) {
+        HANDLE h = open(GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, path);
+        char buffer[16] = {};
+        DWORD done = 0;
+        ReadFile(h, buffer, sizeof buffer - 1, &done, nullptr);
+        CloseHandle(h);
+        return std::string(buffer, done);
+    };
+    write(kPath, "old");
+    write(kTemp, "new");
+    EXPECT_FALSE(MoveFileExA(kTemp, kPath, 0));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+
+    HANDLE reader = open(GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    EXPECT_FALSE(MoveFileExA(kTemp, kPath, MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    CloseHandle(reader);
+    EXPECT_EQ(read(kPath), "old");
+
+    EXPECT_TRUE(MoveFileExW(u"\\System_Disk\\Talvik\\System\\TAVRO_Config.tmp", u"\\System_Disk\\Talvik\\System\\TAVRO_Config.bin",
+                            MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(read(kPath), "new");
+    EXPECT_EQ(GetFileAttributesA(kTemp), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(MoveFileExA(kTemp, kPath, MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
 TEST_F(Files, FindListsMatchingEntriesIgnoringCase) {
     for (const char* name : {"\\Windows\\a.ini", "\\Windows\\B.INI", "\\Windows\\c.txt"}) {
         CloseHandle(open(GENERIC_WRITE, 0, CREATE_ALWAYS, name));
