@@ -126,9 +126,8 @@ void Mcx31x::State::data_read(unsigned mask, std::uint8_t code) {
 
 void Mcx31x::State::command(std::uint16_t word) {
     // Polling writes commands all the time; an interactive session keeps the recent ones.
-    if (log.size() >= kCommandLogLimit) log.erase(log.begin(), log.begin() + kCommandLogLimit / 2);
-    log.push_back({clock.now(), word, static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
-                   std::uint32_t{wr7} << 16 | wr6});
+    log.push({clock.now(), word, static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+              std::uint32_t{wr7} << 16 | wr6});
     if (word == kResetWord) {
         reset();
         return;
@@ -337,7 +336,10 @@ std::uint16_t Mcx31x::peek_read_register(unsigned reg, unsigned a) const {
 
 std::vector<CommandRecord> Mcx31x::command_log() const {
     std::lock_guard lock(state_->mutex);
-    return state_->log;
+    std::vector<CommandRecord> out;
+    out.reserve(state_->log.size());
+    state_->log.for_each([&out](const CommandRecord& c) { out.push_back(c); });
+    return out;
 }
 
 void Mcx31x::clear_command_log() {

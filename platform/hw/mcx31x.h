@@ -117,8 +117,9 @@ public:
     // without the side effects of a port read (RR3 is not cleared).
     std::uint16_t peek_read_register(unsigned reg, unsigned axis = kAxisX) const;
 
-    // The commands since the last clear, oldest first (the oldest half is
-    // dropped when the log reaches 262,144 entries).
+    // The commands since the last clear, oldest first: the newest
+    // kCommandLogEntries of them.
+    static constexpr std::size_t kCommandLogEntries = std::size_t{1} << 16;
     std::vector<CommandRecord> command_log() const;
     void clear_command_log();
 

@@ -44,7 +44,6 @@ Mcx31x::State::State(const Clock& c, const std::array<AxisMachine, 2>& machines)
     }
     rebase_encoder(0, 0);
     rebase_encoder(1, 0);
-    log.reserve(kCommandLogLimit);
 }
 
 Mcx31x::State::Drive& Mcx31x::State::fresh_drive(unsigned slot) {

@@ -10,6 +10,7 @@
 #include "platform/hw/mcx31x_inputs.h"
 #include "platform/hw/mcx31x_path.h"
 #include "platform/hw/mcx31x_profile.h"
+#include "platform/hw/ring_log.h"
 
 namespace tavro::hw::mcx31x {
 
@@ -92,10 +93,9 @@ struct Mcx31x::State {
     bool interp_decel = true;
     double now = 0;
     double scanned = -1;  // moment of the last interrupt scan
-    // Reserved whole at construction, so that logging a command never
-    // allocates; the oldest half goes when it is full.
-    static constexpr std::size_t kCommandLogLimit = 1 << 18;
-    std::vector<CommandRecord> log;
+    // The newest commands, in a ring taken whole at construction: logging a
+    // command never allocates, and a program that polls for hours does not grow.
+    RingLog<CommandRecord> log{kCommandLogEntries};
 
     // time
     void sync();                  // advance to the clock
