@@ -17,6 +17,7 @@ Machine::Machine(Rig rig, std::unique_ptr<Clock> clock) : rig_(std::move(rig)), 
         const unsigned length = std::min<unsigned>(kSlotWindowLength, kSlotPortStride / stride);
         logs_[slot] = &bus_.map(slot_base(slot), static_cast<std::uint16_t>(length), stride, *modules_[slot]);
     }
+    board_ = std::make_unique<Board>(rig_, *clock_, bus_);
 }
 
 PortDevice* Machine::module(unsigned slot) { return slot < kSlotCount ? modules_[slot].get() : nullptr; }

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/hw/board.h"
 #include "platform/hw/clock.h"
 #include "platform/hw/modules.h"
 #include "platform/hw/port_bus.h"
@@ -27,6 +28,8 @@ public:
     TavroFModule* tavrof(unsigned slot);
     // Accesses to the slot's window, or nullptr for an empty slot.
     AccessLog* log(unsigned slot) { return slot < kSlotCount ? logs_[slot] : nullptr; }
+    // The board's own devices: backplane registers, watchdog, Super I/O.
+    Board& board() { return *board_; }
 
 private:
     Rig rig_;
@@ -34,6 +37,7 @@ private:
     PortBus bus_;
     std::array<std::unique_ptr<PortDevice>, kSlotCount> modules_{};
     std::array<AccessLog*, kSlotCount> logs_{};
+    std::unique_ptr<Board> board_;
 };
 
 }  // namespace tavro::hw

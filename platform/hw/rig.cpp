@@ -158,6 +158,31 @@ SlotRig parse_slot(const Reader& r, const toml::table& t, const std::string& pat
     return s;
 }
 
+// [board]: the controller board's switches, ids and Super I/O faults.
+BoardRig parse_board(const Reader& r, const toml::table& t) {
+    r.only_keys(t, "board",
+                {"processor_name", "hardware_id", "dip_switch", "slot_code", "superio_chip_id",
+                 "superio_activate_stuck", "superio_base_zero"});
+    BoardRig b;
+    if (const auto* n = t.get("processor_name")) {
+        const auto* s = n->as_string();
+        if (!s) r.fail(n, "board.processor_name", "expected a text");
+        b.processor_name = s->get();
+    }
+    auto byte = [&](std::string_view key, std::uint8_t& out, std::uint8_t hi) {
+        if (const auto* n = t.get(key)) out = r.integer<std::uint8_t>(*n, Reader::join("board", key), 0, hi);
+    };
+    byte("hardware_id", b.hardware_id, 0xFF);
+    byte("dip_switch", b.dip_switch, 0xFF);
+    byte("slot_code", b.slot_code, 7);
+    if (const auto* n = t.get("superio_chip_id"))
+        b.superio_chip_id = r.integer<std::uint16_t>(*n, "board.superio_chip_id", 0, 0xFFFF);
+    if (const auto* n = t.get("superio_activate_stuck"))
+        b.superio_activate_stuck = r.boolean(*n, "board.superio_activate_stuck");
+    if (const auto* n = t.get("superio_base_zero")) b.superio_base_zero = r.boolean(*n, "board.superio_base_zero");
+    return b;
+}
+
 }  // namespace
 
 std::string_view to_string(PlatformKind kind) {
@@ -182,7 +207,7 @@ Rig parse_rig(std::string_view text, const std::string& source) {
         out << source << ':' << e.source().begin.line << ": " << e.description();
         throw RigError(out.str());
     }
-    r.only_keys(root, "", {"platform", "slot"});
+    r.only_keys(root, "", {"platform", "slot", "board"});
     Rig rig;
     rig.source = source;
     if (const auto* n = root.get("platform")) rig.kind = r.name(*n, "platform", kPlatformNames);
@@ -200,6 +225,10 @@ Rig parse_rig(std::string_view text, const std::string& source) {
             if (!v.is_table()) r.fail(&v, path, "expected a table");
             rig.slots[slot] = parse_slot(r, *v.as_table(), path, rig.kind, slot);
         }
+    }
+    if (const auto* n = root.get("board")) {
+        if (!n->is_table()) r.fail(n, "board", "expected a table");
+        rig.board = parse_board(r, *n->as_table());
     }
     if (rig.kind == PlatformKind::BranoXpe)
         for (unsigned slot = 1; slot < kSlotCount; ++slot)

@@ -28,10 +28,24 @@ struct SlotRig {
     std::array<AxisMachine, 2> axes{};                          // X, Y
 };
 
+// The controller board around the slots: what the backplane registers, the
+// Super I/O chip and the hardware description report.
+struct BoardRig {
+    // The registry's processor name; the SDK runs its ports only on this one.
+    std::string processor_name = "Geode(TM) Integrated Processor by AMD PCS";
+    std::uint8_t hardware_id = 1;     // backplane id byte (0x7000)
+    std::uint8_t dip_switch = 0;      // switch value; port 0x7001 reads it inverted
+    std::uint8_t slot_code = 7;       // bits 0 to 2 of port 0x7023: 7 for an 8-slot backplane
+    std::uint16_t superio_chip_id = 0x8712;
+    bool superio_activate_stuck = false;  // logical device 9's activate bit reads 0
+    bool superio_base_zero = false;       // logical device 9's base address reads 0
+};
+
 struct Rig {
     PlatformKind kind = PlatformKind::BranoXpe;
     std::string source;  // file name, or "<default:kind>"
     std::array<SlotRig, kSlotCount> slots{};
+    BoardRig board{};
 };
 
 class RigError : public std::runtime_error {

@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/boot/test_controller.h"
+#include "platform/hw/port_bus.h"
 #include "platform/hw/rig.h"
+#include "platform/win32/port_access.h"
 #include "vam_sdk.h"
 
 namespace sdktest {
@@ -14,10 +21,39 @@ namespace sdktest {
 namespace hw = tavro::hw;
 namespace platform = tavro::platform;
 
+// A port with nothing behind it that remembers what reached it: a test maps
+// one where no model of the board decodes.
+class PortRecorder final : public hw::PortDevice {
+public:
+    std::uint8_t read(std::uint16_t offset) override {
+        const auto it = values_.find(offset);
+        return it == values_.end() ? 0xFF : it->second;
+    }
+    void write(std::uint16_t offset, std::uint8_t v) override { values_[offset] = v; }
+
+private:
+    std::map<std::uint16_t, std::uint8_t> values_;
+};
+
+inline hw::Rig rig_with(void (*edit)(hw::Rig&)) {
+    hw::Rig rig = hw::default_rig(hw::PlatformKind::BranoXpe);
+    edit(rig);
+    return rig;
+}
+
+// The accesses of a log as (offset, value) pairs of one direction.
+inline std::vector<std::pair<std::uint16_t, std::uint8_t>> writes_of(const hw::AccessLog& log) {
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> out;
+    for (const auto& a : log.entries())
+        if (a.dir == hw::Direction::Out) out.emplace_back(a.offset, a.value);
+    return out;
+}
+
 class LoadedSdk {
 public:
-    explicit LoadedSdk(hw::Rig rig = hw::default_rig(hw::PlatformKind::BranoXpe)) : controller_(std::move(rig)) {
-        load();
+    explicit LoadedSdk(hw::Rig rig = hw::default_rig(hw::PlatformKind::BranoXpe), bool load_now = true)
+        : controller_(std::move(rig)) {
+        if (load_now) load();
     }
     ~LoadedSdk() { unload(); }
     LoadedSdk(const LoadedSdk&) = delete;
@@ -40,11 +76,19 @@ public:
         return f;
     }
 
+    // Maps a recorder on `length` ports from `port`; its log shows every access.
+    hw::AccessLog& record(std::uint16_t port, std::uint16_t length = 1) {
+        recorders_.push_back(std::make_unique<PortRecorder>());
+        return machine().bus().map(port, length, 1, *recorders_.back());
+    }
+
     platform::TestController& controller() { return controller_; }
     hw::Machine& machine() { return controller_->machine(); }
     HMODULE module() const { return module_; }
 
 private:
+    // Outlive the controller, whose bus maps them until it shuts down.
+    std::vector<std::unique_ptr<PortRecorder>> recorders_;
     platform::TestController controller_;
     HMODULE module_ = nullptr;
 };

@@ -1,0 +1,22 @@
+#include "platform/hw/board.h"
+
+namespace tavro::hw {
+
+std::uint8_t presence_of(const Rig& rig) {
+    std::uint8_t presence = 0xFF;
+    for (unsigned slot = 0; slot < kSlotCount; ++slot)
+        if (rig.slots[slot].module != ModuleKind::Empty) presence &= static_cast<std::uint8_t>(~(1u << slot));
+    return presence;
+}
+
+Board::Board(const Rig& rig, Clock& clock, PortBus& bus)
+    : backplane_(rig.board, presence_of(rig)),
+      watchdog_(clock),
+      superio_(clock, rig.board),
+      backplane_log_(&bus.map(kBackplanePort, kBackplanePorts, 1, backplane_)),
+      watchdog_log_(&bus.map(kBackplaneWatchdogPort, 1, 1, watchdog_)),
+      superio_log_(&bus.map(kSuperIoPort, kSuperIoPorts, 1, superio_)) {
+    if (const std::uint16_t refresh = superio_.refresh_port_address()) bus.map(refresh, 1, 1, superio_.refresh_port());
+}
+
+}  // namespace tavro::hw

@@ -1,0 +1,40 @@
+#pragma once
+// The controller board's own port devices beside the slots: the backplane
+// register window, the backplane watchdog and the Super I/O chip, each on its
+// ports of the bus with its access log.
+#include "platform/hw/backplane.h"
+#include "platform/hw/backplane_watchdog.h"
+#include "platform/hw/clock.h"
+#include "platform/hw/port_bus.h"
+#include "platform/hw/rig.h"
+#include "platform/hw/superio.h"
+
+namespace tavro::hw {
+
+class Board {
+public:
+    Board(const Rig& rig, Clock& clock, PortBus& bus);
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    Backplane& backplane() { return backplane_; }
+    BackplaneWatchdog& watchdog() { return watchdog_; }
+    SuperIo& superio() { return superio_; }
+    // Accesses to each window, offsets from its first port.
+    AccessLog& backplane_log() { return *backplane_log_; }
+    AccessLog& watchdog_log() { return *watchdog_log_; }
+    AccessLog& superio_log() { return *superio_log_; }
+
+private:
+    Backplane backplane_;
+    BackplaneWatchdog watchdog_;
+    SuperIo superio_;
+    AccessLog* backplane_log_;
+    AccessLog* watchdog_log_;
+    AccessLog* superio_log_;
+};
+
+// Bit s clear for each slot of the rig that holds a module.
+std::uint8_t presence_of(const Rig& rig);
+
+}  // namespace tavro::hw
