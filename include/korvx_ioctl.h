@@ -1,75 +1,20 @@
 // Request protocol between the motion library and the motion driver: request
 // numbers and the device-control codes of both platforms, the MotionRequest
 // record, the driver's status words and the small value sets that travel in it.
+// The requests themselves and the words of their records are listed once, in
+// korvx_requests.def; korvx_words.h names the words.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-// One line per request: name without the KORVX_IOCTL_ prefix, request number.
-// Numbers missing here (11, 16, 17, 27, 34, 42, 44, 50, 56, 59-64) carry no
+// Request numbers, the same on both platforms. The numbers missing from
+// korvx_requests.def (11, 16, 17, 27, 34, 42, 44, 50, 56, 59-64) carry no
 // request on either platform.
-#define KORVX_REQUEST_LIST(X)         \
-  X(CARD_TYPE_GET, 0)                 \
-  X(RANGES_GET, 1)                    \
-  X(RANGE_CHANGE, 2)                  \
-  X(MCX31x_RESET, 3)                  \
-  X(PULSE_MODE_SET, 4)                \
-  X(ENCODER_MODE_SET, 5)              \
-  X(LIMIT_SENSOR_SET, 6)              \
-  X(INP_SET, 7)                       \
-  X(ALARM_SET, 8)                     \
-  X(OUT1_GET, 9)                      \
-  X(OUT1_SET, 10)                     \
-  X(IN3_GET, 12)                      \
-  X(FILTER_SET, 13)                   \
-  X(SW_LIMIT_SET, 14)                 \
-  X(HOME_CFG_SET, 15)                 \
-  X(MDI_STATUS_GET, 18)               \
-  X(ERROR_STATUS_GET, 19)             \
-  X(CMD_COUNTER_SET, 20)              \
-  X(CMD_COUNTER_GET, 21)              \
-  X(POS_COUNTER_SET, 22)              \
-  X(POS_COUNTER_GET, 23)              \
-  X(MOTION_DONE_GET, 24)              \
-  X(SPEED_GET, 25)                    \
-  X(ACCELERATION_GET, 26)             \
-  X(MOTION_STOP_SET, 28)              \
-  X(MOTION_STOP_ALL_SET, 29)          \
-  X(DRIVE_START, 30)                  \
-  X(DRIVE_HOLD, 31)                   \
-  X(VRING_SET, 32)                    \
-  X(MPG_SET, 33)                      \
-  X(INT_FACTOR_SET, 35)               \
-  X(INT_STATUS_GET, 36)               \
-  X(CONTI_MOVE_START, 37)             \
-  X(CONST_MOVE_START, 38)             \
-  X(T_MOVE_START, 39)                 \
-  X(S_MOVE_START, 40)                 \
-  X(T_LINE2_START, 41)                \
-  X(S_LINE2_START, 43)                \
-  X(T_ARC2_START, 45)                 \
-  X(CONTI_INTERP_SET, 46)             \
-  X(CONTI_INTERP_CLEAR, 47)           \
-  X(CONTI_INTERP_NEXT_READY, 48)      \
-  X(CONTI_INTERP_LINE2_MOVE, 49)      \
-  X(CONTI_INTERP_ARC2_MOVE, 51)       \
-  X(T_DRIVING_SPEED_CHANGE, 52)       \
-  X(T_AVOID_TRIANGLE_SET, 53)         \
-  X(OUTPUT_PULSE_CHANGE, 54)          \
-  X(AXES_MOVE_CHECK, 55)              \
-  X(VORBUS_OUTPUT, 57)                \
-  X(VORBUS_INPUT, 58)                 \
-  X(NEAR_HOME_SEARCH, 65)             \
-  X(HOME_SEARCH, 66)                  \
-  X(Z_PHASE_SEARCH, 67)
-
-// Request numbers, the same on both platforms.
 enum KorvxRequest : std::uint32_t {
-#define KORVX_REQUEST_ENUM(name, n) KORVX_REQ_##name = n,
-  KORVX_REQUEST_LIST(KORVX_REQUEST_ENUM)
-#undef KORVX_REQUEST_ENUM
+#define KORVX_REQUEST(name, n, words, handler) KORVX_REQ_##name = n,
+#include "korvx_requests.def"
 };
 
 inline constexpr std::uint32_t KORVX_REQUEST_NUMBER_LIMIT = 68;  // numbers run 0..67
@@ -78,12 +23,20 @@ inline constexpr std::size_t KORVX_REQUEST_COUNT = 53;
 struct KorvxRequestInfo {
   KorvxRequest number;
   std::string_view name;  // full request name, e.g. "KORVX_IOCTL_T_MOVE_START"
+  // Bit k: word k is a request word; bit 16 + k: word k is a reply word.
+  std::uint32_t words;
+
+  constexpr bool reads(unsigned k) const { return (words >> k) & 1u; }
+  constexpr bool writes(unsigned k) const { return (words >> (16 + k)) & 1u; }
 };
 
 inline constexpr KorvxRequestInfo KORVX_REQUESTS[] = {
-#define KORVX_REQUEST_INFO(name, n) {KORVX_REQ_##name, "KORVX_IOCTL_" #name},
-    KORVX_REQUEST_LIST(KORVX_REQUEST_INFO)
-#undef KORVX_REQUEST_INFO
+#define KORVX_REQUEST(name, n, words, handler) {KORVX_REQ_##name, "KORVX_IOCTL_" #name, 0u
+#define KORVX_IN(word, k, form) | (1u << k)
+#define KORVX_OUT(word, k, form) | (1u << (16 + k))
+#define KORVX_INOUT(word, k, form) | (1u << k) | (1u << (16 + k))
+#define KORVX_REQUEST_END() },
+#include "korvx_requests.def"
 };
 static_assert(sizeof(KORVX_REQUESTS) / sizeof(KORVX_REQUESTS[0]) == KORVX_REQUEST_COUNT);
 
@@ -122,17 +75,15 @@ inline constexpr int korvx_request_number(KorvxPlatform platform, std::uint32_t 
 // KORVX_IOCTL_<name> per platform: korvx::xp:: for the kernel driver and the
 // Brano XP embedded library, korvx::ce:: for the CE driver and library builds.
 namespace korvx::xp {
-#define KORVX_REQUEST_CODE(name, n) \
+#define KORVX_REQUEST(name, n, words, handler) \
   inline constexpr std::uint32_t KORVX_IOCTL_##name = korvx_code(KorvxPlatform::Xp, n);
-KORVX_REQUEST_LIST(KORVX_REQUEST_CODE)
-#undef KORVX_REQUEST_CODE
+#include "korvx_requests.def"
 }  // namespace korvx::xp
 
 namespace korvx::ce {
-#define KORVX_REQUEST_CODE(name, n) \
+#define KORVX_REQUEST(name, n, words, handler) \
   inline constexpr std::uint32_t KORVX_IOCTL_##name = korvx_code(KorvxPlatform::Ce, n);
-KORVX_REQUEST_LIST(KORVX_REQUEST_CODE)
-#undef KORVX_REQUEST_CODE
+#include "korvx_requests.def"
 }  // namespace korvx::ce
 
 static_assert(korvx::xp::KORVX_IOCTL_T_MOVE_START == 0x2220A0);
@@ -226,3 +177,5 @@ inline constexpr std::uint16_t END_LIMIT_POSITIVE = 0x1000;
 inline constexpr std::uint16_t END_LIMIT_NEGATIVE = 0x2000;
 inline constexpr std::uint16_t END_ALARM = 0x4000;
 inline constexpr std::uint16_t END_EMERGENCY = 0x8000;
+
+#include "korvx_words.h"

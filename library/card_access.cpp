@@ -6,11 +6,18 @@ using namespace tavro::lib;
 
 namespace {
 
-// The ranges a reply reports in w1 (X) and w2 (Y).
+// The open reads the ranges, and the reset replies them in the same words.
+static_assert(korvx::ranges::XRange.index == korvx::chip_reset::XRange.index &&
+              korvx::ranges::YRange.index == korvx::chip_reset::YRange.index);
+
+void store_reply_ranges(unsigned slot, const MotionRequest& r) {
+    store_ranges(slot, get(r, korvx::ranges::XRange), get(r, korvx::ranges::YRange));
+}
+
 bool read_ranges(unsigned slot, HANDLE device, KorvxRequest request) {
     MotionRequest r{};
     if (!exchange_on(device, request, r)) return false;
-    store_ranges(slot, r.w[1], r.w[2]);
+    store_reply_ranges(slot, r);
     return true;
 }
 
@@ -31,7 +38,7 @@ void close_open_entries(unsigned lastSlot) {
 ResultCode reset_card(unsigned slot) {
     MotionRequest r{};
     if (!exchange(slot, KORVX_REQ_MCX31x_RESET, r)) return ERROR_CARD_RESET;
-    store_ranges(slot, r.w[1], r.w[2]);
+    store_reply_ranges(slot, r);
     return SUCCESS_NO_ERROR;
 }
 

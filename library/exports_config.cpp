@@ -21,70 +21,66 @@ extern "C" {
 ResultCode tavro_set_pls_cfg(BYTE slot, WORD axis, WORD mode, WORD pulseLogic, WORD dirLogic) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (const auto rc = check_request_params(KORVX_REQ_PULSE_MODE_SET, mode, pulseLogic, dirLogic, 0)) return rc;
-    MotionRequest r = axis_request(axis);
     // The direction logic means nothing with two pulse outputs.
-    r.w[2] = mode == kPulseDirectionMode ? (kPulseDirectionMode | pulseLogic | dirLogic) : (mode | pulseLogic);
+    const WORD bits = mode == kPulseDirectionMode ? (kPulseDirectionMode | pulseLogic | dirLogic) : (mode | pulseLogic);
+    MotionRequest r = korvx::record(korvx::pulse_mode::Request{.Axes = axis, .Bits = bits});
     return send_unmapped(slot, KORVX_REQ_PULSE_MODE_SET, r, ERROR_PULSE_MODE_SET);
 }
 
 ResultCode tavro_set_enc_cfg(BYTE slot, WORD axis, WORD mode, WORD /*unused*/) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (const auto rc = check_request_params(KORVX_REQ_ENCODER_MODE_SET, mode, 0, 0, 0)) return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = mode;
+    MotionRequest r = korvx::record(korvx::encoder_mode::Request{.Axes = axis, .Bits = mode});
     return send_unmapped(slot, KORVX_REQ_ENCODER_MODE_SET, r, ERROR_ENCODER_MODE_SET);
 }
 
 ResultCode tavro_set_limit(BYTE slot, WORD axis, WORD logic, WORD stopMode) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (const auto rc = check_request_params(KORVX_REQ_LIMIT_SENSOR_SET, logic, stopMode, 0, 0)) return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = logic | stopMode;
+    MotionRequest r = korvx::record(korvx::limit_sensor::Request{.Axes = axis, .Bits = static_cast<WORD>(logic | stopMode)});
     return send_unmapped(slot, KORVX_REQ_LIMIT_SENSOR_SET, r, ERROR_LIMIT_SENSOR_SET);
 }
 
 ResultCode tavro_set_inp(BYTE slot, WORD axis, WORD enable, WORD level) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (const auto rc = check_request_params(KORVX_REQ_INP_SET, enable, level, 0, 0)) return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = enable == kInpOn ? (kInpOn | level) : 0;
-    r.w[3] = 0;
+    const WORD bits = enable == kInpOn ? (kInpOn | level) : 0;
+    MotionRequest r = korvx::record(korvx::inp::Request{.Axes = axis, .Bits = bits, .Control = 0});
     return send_unmapped(slot, KORVX_REQ_INP_SET, r, ERROR_INP_SIGNAL_SET);
 }
 
 ResultCode tavro_set_alarm(BYTE slot, WORD axis, WORD enable, WORD level) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (const auto rc = check_request_params(KORVX_REQ_ALARM_SET, enable, level, 0, 0)) return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = enable == kAlarmOn ? (kAlarmOn | level) : 0;
+    const WORD bits = enable == kAlarmOn ? (kAlarmOn | level) : 0;
+    MotionRequest r = korvx::record(korvx::alarm_set::Request{.Axes = axis, .Bits = bits});
     return send_unmapped(slot, KORVX_REQ_ALARM_SET, r, ERROR_ALARM_SIGNAL_SET);
 }
 
 ResultCode tavro_servo_on(BYTE slot, WORD axis, BYTE on, BYTE value) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (on > 1) return ERROR_INVALID_SERVO_SETTING;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = on == 1 ? kOut1Bit[axis == AXIS_Y ? 1 : 0] : 0;
-    r.w[3] = value;
+    const WORD bits = on == 1 ? kOut1Bit[axis == AXIS_Y ? 1 : 0] : 0;
+    MotionRequest r = korvx::record(korvx::out1_set::Request{.Axis = axis, .Bits = bits, .Passed = value});
     return send_unmapped(slot, KORVX_REQ_OUT1_SET, r, ERROR_SERVO_ON_SET);
 }
 
 ResultCode tavro_set_filter(BYTE slot, WORD axis, WORD enable, WORD inputs, WORD delay) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (const auto rc = check_request_params(KORVX_REQ_FILTER_SET, enable, inputs, delay, 0)) return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = enable == kFilterOn ? (inputs | delay) : 0;
+    const WORD bits = enable == kFilterOn ? (inputs | delay) : 0;
+    MotionRequest r = korvx::record(korvx::filter::Request{.Axes = axis, .Bits = bits});
     return send_unmapped(slot, KORVX_REQ_FILTER_SET, r, ERROR_FILTER_SET);
 }
 
 ResultCode tavro_set_softlimit(BYTE slot, WORD axis, WORD enable, WORD source, LONG plusLimit, LONG minusLimit) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (const auto rc = check_request_params(KORVX_REQ_SW_LIMIT_SET, enable, source, 0, 0)) return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = enable == kSoftLimitsOn ? kSoftLimitsOn : 0;
-    r.w[3] = source;
-    r.w[4] = word(plusLimit);
-    r.w[5] = word(minusLimit);
+    MotionRequest r = korvx::record(korvx::sw_limit::Request{.Axis = axis,
+                                                             .Enable = enable == kSoftLimitsOn ? kSoftLimitsOn : WORD{0},
+                                                             .Source = source,
+                                                             .PlusLimit = plusLimit,
+                                                             .MinusLimit = minusLimit});
     return send_mapped(slot, KORVX_REQ_SW_LIMIT_SET, r, ERROR_SW_LIMIT_SET);
 }
 
@@ -93,17 +89,15 @@ ResultCode tavro_set_home_cfg(BYTE slot, WORD axis, WORD homeLogic, WORD nearHom
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (const auto rc = check_request_params(KORVX_REQ_HOME_CFG_SET, homeLogic, nearHomeLogic, indexLogic, homeMode))
         return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = homeLogic | nearHomeLogic | indexLogic;
-    r.w[3] = homeMode;
+    const WORD levels = homeLogic | nearHomeLogic | indexLogic;
+    MotionRequest r = korvx::record(korvx::home_cfg::Request{.Axes = axis, .Levels = levels, .SearchFlags = homeMode});
     return send_unmapped(slot, KORVX_REQ_HOME_CFG_SET, r, ERROR_HOME_CFG_SET);
 }
 
 ResultCode tavro_set_int_factor(BYTE slot, WORD axis, WORD factor) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (const auto rc = check_request_params(KORVX_REQ_INT_FACTOR_SET, factor, 0, 0, 0)) return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = factor;
+    MotionRequest r = korvx::record(korvx::int_factor::Request{.Axis = axis, .Factors = factor});
     return send_mapped(slot, KORVX_REQ_INT_FACTOR_SET, r, ERROR_INT_FACTOR_SET);
 }
 

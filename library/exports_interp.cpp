@@ -44,12 +44,6 @@ SpeedProfile line_profile(DWORD sv, DWORD v, DWORD a, DWORD d) {
     return p;
 }
 
-MotionRequest interpolation_request() {
-    MotionRequest r{};
-    r.w[1] = kAssignmentXY;
-    return r;
-}
-
 }  // namespace
 
 extern "C" {
@@ -61,16 +55,16 @@ ResultCode tavro_t_line2_move(BYTE slot, WORD axis1, WORD axis2, DWORD sv, DWORD
         return rc;
     SpeedProfile profile = line_profile(sv, v, a, d);
     if (const auto rc = convert_profile(slot, AXIS_X, profile)) return rc;
-    MotionRequest r = interpolation_request();
-    r.w[2] = profile.svRegister;
-    r.w[3] = profile.vRegister;
-    r.w[4] = profile.aRegister;
-    r.w[5] = profile.dRegister;
-    r.w[6] = sv == v ? kConstantSpeedMode : trapezoid_mode(a, d);
-    r.w[7] = word(dx);
-    r.w[8] = word(dy);
-    r.w[9] = word(ao);
-    r.w[10] = blockFlag;
+    MotionRequest r = korvx::record(korvx::t_line2::Request{.Assignment = kAssignmentXY,
+                                                            .StartSpeed = profile.svRegister,
+                                                            .DriveSpeed = profile.vRegister,
+                                                            .Acceleration = profile.aRegister,
+                                                            .Deceleration = profile.dRegister,
+                                                            .ProfileMode = sv == v ? kConstantSpeedMode : trapezoid_mode(a, d),
+                                                            .XPulses = dx,
+                                                            .YPulses = dy,
+                                                            .AccelOffset = ao,
+                                                            .BlockFlag = blockFlag});
     return send_mapped(slot, KORVX_REQ_T_LINE2_START, r, ERROR_T_LINE2_START);
 }
 
@@ -81,16 +75,16 @@ ResultCode tavro_s_line2_move(BYTE slot, WORD axis1, WORD axis2, DWORD sv, DWORD
         return rc;
     SpeedProfile profile = s_curve(sv, v, k);
     if (const auto rc = convert_profile(slot, AXIS_X, profile)) return rc;
-    MotionRequest r = interpolation_request();
-    r.w[2] = profile.svRegister;
-    r.w[3] = profile.vRegister;
-    r.w[4] = profile.kRegister;
-    r.w[5] = 0;
-    r.w[6] = kSCurveMode;
-    r.w[7] = word(dx);
-    r.w[8] = word(dy);
-    r.w[9] = word(ao);
-    r.w[10] = blockFlag;
+    MotionRequest r = korvx::record(korvx::s_line2::Request{.Assignment = kAssignmentXY,
+                                                            .StartSpeed = profile.svRegister,
+                                                            .DriveSpeed = profile.vRegister,
+                                                            .Jerk = profile.kRegister,
+                                                            .Reserved = 0,
+                                                            .ProfileMode = kSCurveMode,
+                                                            .XPulses = dx,
+                                                            .YPulses = dy,
+                                                            .AccelOffset = ao,
+                                                            .BlockFlag = blockFlag});
     return send_mapped(slot, KORVX_REQ_S_LINE2_START, r, ERROR_S_LINE2_START);
 }
 
@@ -111,18 +105,18 @@ ResultCode tavro_t_arc2_move(BYTE slot, WORD axis1, WORD axis2, DWORD sv, DWORD 
                                        .cx = cx, .cy = cy, .ex = ex, .ey = ey, .ao = ao});
         if (decel_point == 0) return ERROR_ARC_DECELERATION_POINT_CALCULATE;
     }
-    MotionRequest r = interpolation_request();
-    r.w[2] = profile.svRegister;
-    r.w[3] = profile.vRegister;
-    r.w[4] = profile.aRegister;
-    r.w[5] = direction;
-    r.w[6] = mode;
-    r.w[7] = word(cx);
-    r.w[8] = word(cy);
-    r.w[9] = word(ex);
-    r.w[10] = word(ey);
-    r.w[11] = word(decel_point);
-    r.w[12] = blockFlag;
+    MotionRequest r = korvx::record(korvx::t_arc2::Request{.Assignment = kAssignmentXY,
+                                                           .StartSpeed = profile.svRegister,
+                                                           .DriveSpeed = profile.vRegister,
+                                                           .Acceleration = profile.aRegister,
+                                                           .ArcCommand = direction,
+                                                           .ProfileMode = mode,
+                                                           .CentreX = cx,
+                                                           .CentreY = cy,
+                                                           .EndX = ex,
+                                                           .EndY = ey,
+                                                           .DecelPoint = decel_point,
+                                                           .BlockFlag = blockFlag});
     return send_mapped(slot, KORVX_REQ_T_ARC2_START, r, ERROR_T_ARC2_START);
 }
 
@@ -133,8 +127,8 @@ ResultCode tavro_conti_interp_begin(BYTE slot, WORD axis1, WORD axis2, DWORD /*u
     if (v > kContiMaxSpeed) return ERROR_INVALID_DRIVING_SPEED;
     SpeedProfile profile = line_profile(v, v, 0, 0);
     if (const auto rc = convert_profile(slot, AXIS_X, profile)) return rc;
-    MotionRequest r = interpolation_request();
-    r.w[2] = profile.vRegister;
+    MotionRequest r =
+        korvx::record(korvx::conti_set::Request{.Assignment = kAssignmentXY, .DriveSpeed = profile.vRegister});
     if (const auto rc = send_mapped(slot, KORVX_REQ_CONTI_INTERP_SET, r, ERROR_CONTI_INTERP_SET)) return rc;
     // Beyond the largest range Y keeps its own; the sequence runs either way.
     const double raised = std::trunc(axis_range(slot, AXIS_X).range * kContiRangeFactor);
@@ -147,16 +141,14 @@ ResultCode tavro_conti_interp_next_ready(BYTE slot, BYTE* ready) {
     MotionRequest r{};
     if (const auto rc = send_mapped(slot, KORVX_REQ_CONTI_INTERP_NEXT_READY, r, ERROR_CONTI_INTERP_NEXT_READY))
         return rc;
-    return copy_result(guarded_write(ready, static_cast<BYTE>(r.w[2])));
+    return copy_result(guarded_write(ready, get(r, korvx::conti_next_ready::Ready)));
 }
 
 ResultCode tavro_conti_line2_move(BYTE slot, LONG dx, LONG dy, WORD continueFlag) {
     if (!is_continue_flag(continueFlag)) return ERROR_INVALID_CONTINUE_INTERPOLATION_MOTION;
     if (const auto rc = check_slot_axis(slot, AXIS_SKIP, AXIS_SKIP)) return rc;
-    MotionRequest r{};
-    r.w[1] = word(dx);
-    r.w[2] = word(dy);
-    r.w[3] = continueFlag;
+    MotionRequest r =
+        korvx::record(korvx::conti_line2::Request{.XPulses = dx, .YPulses = dy, .Continue = continueFlag});
     return send_mapped(slot, KORVX_REQ_CONTI_INTERP_LINE2_MOVE, r, ERROR_CONTI_INTERP_LINE2_MOVE);
 }
 
@@ -164,13 +156,8 @@ ResultCode tavro_conti_arc2_move(BYTE slot, WORD direction, LONG cx, LONG cy, LO
     if (!is_continue_flag(continueFlag)) return ERROR_INVALID_CONTINUE_INTERPOLATION_MOTION;
     if (const auto rc = check_slot_axis(slot, AXIS_SKIP, AXIS_SKIP)) return rc;
     if (!is_arc_direction(direction)) return ERROR_INVALID_INTERPOLATION_ARC_DIRECTION;
-    MotionRequest r{};
-    r.w[1] = direction;
-    r.w[2] = word(cx);
-    r.w[3] = word(cy);
-    r.w[4] = word(ex);
-    r.w[5] = word(ey);
-    r.w[6] = continueFlag;
+    MotionRequest r = korvx::record(korvx::conti_arc2::Request{
+        .ArcCommand = direction, .CentreX = cx, .CentreY = cy, .EndX = ex, .EndY = ey, .Continue = continueFlag});
     return send_mapped(slot, KORVX_REQ_CONTI_INTERP_ARC2_MOVE, r, ERROR_CONTI_INTERP_ARC2_MOVE);
 }
 
@@ -179,9 +166,10 @@ ResultCode tavro_conti_interp_end(BYTE slot) {
     MotionRequest r{};
     if (const auto rc = send_mapped(slot, KORVX_REQ_CONTI_INTERP_CLEAR, r, ERROR_CONTI_INTERP_CLEAR)) return rc;
     // The reply names the axes whose ranges the driver saved at the begin.
-    if (const auto rc = tavro_set_range(slot, static_cast<WORD>(r.w[2]), r.w[4])) return rc;
-    if (r.w[3] != 0 && r.w[5] != 0)
-        if (const auto rc = tavro_set_range(slot, static_cast<WORD>(r.w[3]), r.w[5])) return rc;
+    using namespace korvx::conti_clear;
+    if (const auto rc = tavro_set_range(slot, get(r, RestoreAxis), get(r, SavedRange))) return rc;
+    if (get(r, RestoreAxis2) != 0 && get(r, SavedRange2) != 0)
+        if (const auto rc = tavro_set_range(slot, get(r, RestoreAxis2), get(r, SavedRange2))) return rc;
     return SUCCESS_NO_ERROR;
 }
 

@@ -8,7 +8,9 @@ using namespace tavro::lib;
 namespace {
 
 constexpr WORD kVringOn = 16;
+constexpr WORD kVringBit = 0x40;          // WR3 bit 6
 constexpr WORD kAvoidTriangleOn = 8;
+constexpr WORD kAvoidTriangleBit = 0x20;  // WR3 bit 5
 constexpr WORD kMpgModes[] = {0, 16, 24};
 
 bool is_mpg_mode(WORD mode) {
@@ -21,8 +23,9 @@ ResultCode search_at_speed(BYTE slot, WORD axis, DWORD v, KorvxRequest request, 
     if (const auto rc = check_slot_indexed_axis(slot, axis)) return rc;
     WORD v_register = 0;
     if (!speed_to_register(slot, axis, v, v_register)) return ERROR_INVALID_HOME_SEARCH_SPEED;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = v_register;
+    // The home and index searches share their record's layout.
+    static_assert(korvx::home_search::DriveSpeed.index == korvx::z_phase_search::DriveSpeed.index);
+    MotionRequest r = korvx::record(korvx::home_search::Request{.Axis = axis, .DriveSpeed = v_register});
     return send_mapped(slot, request, r, device_failure);
 }
 
@@ -39,11 +42,11 @@ ResultCode tavro_velocity_move(BYTE slot, WORD axis, DWORD sv, DWORD v, DWORD a,
     profile.v = v;
     profile.a = a;
     if (const auto rc = convert_profile(slot, axis, profile)) return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = profile.svRegister;
-    r.w[3] = profile.vRegister;
-    r.w[4] = profile.aRegister;
-    r.w[5] = direction;
+    MotionRequest r = korvx::record(korvx::conti_move::Request{.Axes = axis,
+                                                               .StartSpeed = profile.svRegister,
+                                                               .DriveSpeed = profile.vRegister,
+                                                               .Acceleration = profile.aRegister,
+                                                               .Direction = direction});
     return send_mapped(slot, KORVX_REQ_CONTI_MOVE_START, r, ERROR_CONTI_MOVE_START);
 }
 
@@ -75,11 +78,11 @@ ResultCode tavro_near_home_search(BYTE slot, WORD axis, DWORD sv, DWORD a, DWORD
     if (const auto rc = check_slot_indexed_axis(slot, axis)) return rc;
     SpeedProfile profile = trapezoid(sv, v, a, d);
     if (const auto rc = convert_profile(slot, axis, profile)) return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = profile.svRegister;
-    r.w[3] = profile.aRegister;
-    r.w[4] = profile.dRegister;
-    r.w[5] = profile.vRegister;
+    MotionRequest r = korvx::record(korvx::near_home_search::Request{.Axis = axis,
+                                                                     .StartSpeed = profile.svRegister,
+                                                                     .Acceleration = profile.aRegister,
+                                                                     .Deceleration = profile.dRegister,
+                                                                     .DriveSpeed = profile.vRegister});
     return send_mapped(slot, KORVX_REQ_NEAR_HOME_SEARCH, r, ERROR_NEAR_HOME_SEARCH);
 }
 
@@ -95,9 +98,9 @@ ResultCode tavro_set_vring(BYTE slot, WORD axis, WORD enable, DWORD ring) {
     if (ring < 2) return ERROR_INVALID_RING_COUNTER;
     if (const auto rc = check_request_params(KORVX_REQ_VRING_SET, enable, 0, 0, 0)) return rc;
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = enable == kVringOn ? 0x40 : 0;
-    r.w[3] = ring;
+    const WORD ring_enable = enable == kVringOn ? kVringBit : 0;
+    MotionRequest r = korvx::record(
+        korvx::vring::Request{.Axis = axis, .Enable = ring_enable, .Ring = static_cast<LONG>(ring)});
     return send_mapped(slot, KORVX_REQ_VRING_SET, r, ERROR_VRING_SET);
 }
 
@@ -112,18 +115,16 @@ ResultCode tavro_set_mpg(BYTE slot, WORD axis, WORD mode, WORD pulseRatio, DWORD
         if (speed < needed) return ERROR_INVALID_MPG_SPEED;
         if (!speed_to_register(slot, axis, speed, speed_register)) return ERROR_INVALID_MPG_SPEED;
     }
-    MotionRequest r = axis_request(axis);
-    r.w[2] = mode;
-    r.w[3] = pulseRatio;
-    r.w[4] = speed_register;
+    MotionRequest r = korvx::record(
+        korvx::mpg::Request{.Axis = axis, .Mode = mode, .Pulses = pulseRatio, .Speed = speed_register});
     return send_unmapped(slot, KORVX_REQ_MPG_SET, r, ERROR_MPG_SET);
 }
 
 ResultCode tavro_t_set_avtri(BYTE slot, WORD axis, WORD enable) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (enable != 0 && enable != kAvoidTriangleOn) return ERROR_INVALID_AVOID_TRIANGLE_CONFIG;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = enable == kAvoidTriangleOn ? 0x20 : 0;
+    const WORD avoid = enable == kAvoidTriangleOn ? kAvoidTriangleBit : 0;
+    MotionRequest r = korvx::record(korvx::avoid_triangle::Request{.Axis = axis, .Enable = avoid});
     return send_unmapped(slot, KORVX_REQ_T_AVOID_TRIANGLE_SET, r, ERROR_T_AVOID_TRIANGLE_SET);
 }
 
@@ -133,17 +134,14 @@ ResultCode tavro_t_change_v(BYTE slot, WORD axis, DWORD v, DWORD a, DWORD d) {
     if (!speed_to_register(slot, axis, v, v_register)) return ERROR_INVALID_DRIVING_SPEED;
     if (a != 0 && !acc_to_register(slot, axis, a, a_register)) return ERROR_INVALID_ACCELERATION;
     if (d != 0 && !acc_to_register(slot, axis, d, d_register)) return ERROR_INVALID_DECELERATION;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = v_register;
-    r.w[3] = a_register;
-    r.w[4] = d_register;
+    MotionRequest r = korvx::record(korvx::speed_change::Request{
+        .Axis = axis, .DriveSpeed = v_register, .Acceleration = a_register, .Deceleration = d_register});
     return send_mapped(slot, KORVX_REQ_T_DRIVING_SPEED_CHANGE, r, ERROR_T_DRIVING_SPEED_CHANGE);
 }
 
 ResultCode tavro_change_p(BYTE slot, WORD axis, LONG p) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = word(p);
+    MotionRequest r = korvx::record(korvx::pulse_change::Request{.Axes = axis, .Pulses = p});
     return send_mapped(slot, KORVX_REQ_OUTPUT_PULSE_CHANGE, r, ERROR_OUTPUT_PULSE_CHANGE);
 }
 

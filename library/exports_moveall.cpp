@@ -75,7 +75,7 @@ ResultCode move_several(BYTE slot, WORD mask, KorvxRequest request, ResultCode d
         // same mask releases them.
         if (!exchange(slot, request, r)) return device_failure;
         if (const WORD status = motion_request_status(r); status != DRV_SUCCESS)
-            return abandon_sequence(slot, mask, started, map_driver_status(status, r.w[1]));
+            return abandon_sequence(slot, mask, started, map_driver_status(status, get(r, korvx::kFailingAxes)));
         started |= kAxisBit[i];
     }
     return tavro_drv_start(slot, mask);

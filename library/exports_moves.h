@@ -17,63 +17,71 @@ inline constexpr WORD kSCurveMode = 4;
 // The magnitude of INT32_MIN does not fit the count word: it is held at
 // INT32_MAX, one pulse short.
 struct PulseCount {
-    std::uint32_t count;
+    LONG count;
     BYTE direction;
 };
 
 constexpr PulseCount split_pulses(LONG p) {
-    if (p >= 0) return {static_cast<std::uint32_t>(p), DIR_POSITIVE};
-    if (p == std::numeric_limits<LONG>::min()) return {static_cast<std::uint32_t>(std::numeric_limits<LONG>::max()), DIR_NEGATIVE};
-    return {static_cast<std::uint32_t>(-p), DIR_NEGATIVE};
+    if (p >= 0) return {p, DIR_POSITIVE};
+    if (p == std::numeric_limits<LONG>::min()) return {std::numeric_limits<LONG>::max(), DIR_NEGATIVE};
+    return {-p, DIR_NEGATIVE};
 }
 
 constexpr WORD trapezoid_mode(DWORD a, DWORD d) { return a == d ? 0 : kSeparateDecelerationMode; }
 
-// `unchecked`: the axis has passed the several-axis check; its direction
-// then travels in the alternative word and the direction word says so.
-inline void put_direction(MotionRequest& r, unsigned direction_word, unsigned alternative_word, BYTE direction,
-                          bool unchecked) {
-    r.w[direction_word] = unchecked ? DIR_UNCHECKED : direction;
-    if (unchecked) r.w[alternative_word] = direction;
+// The direction byte and the real direction word of a fixed-pulse start.
+// `unchecked`: the axis has passed the several-axis check; its direction then
+// travels in the real direction word and the direction byte says so.
+struct StartDirection {
+    BYTE direction;
+    BYTE realDirection;
+};
+
+constexpr StartDirection start_direction(BYTE direction, bool unchecked) {
+    if (unchecked) return {DIR_UNCHECKED, direction};
+    return {direction, 0};
 }
 
 inline MotionRequest const_move_record(WORD axis, WORD v, LONG p, bool unchecked) {
     const PulseCount pulses = split_pulses(p);
-    MotionRequest r = axis_request(axis);
-    r.w[2] = v;
-    r.w[3] = kConstantSpeedMode;
-    r.w[4] = pulses.count;
-    put_direction(r, 5, 6, pulses.direction, unchecked);
-    return r;
+    const StartDirection d = start_direction(pulses.direction, unchecked);
+    return korvx::record(korvx::const_move::Request{.Axis = axis,
+                                                    .DriveSpeed = v,
+                                                    .ProfileMode = kConstantSpeedMode,
+                                                    .Pulses = pulses.count,
+                                                    .Direction = d.direction,
+                                                    .RealDirection = d.realDirection});
 }
 
 inline MotionRequest t_move_record(WORD axis, const SpeedProfile& profile, WORD mode, LONG p, SHORT ao,
                                    bool unchecked) {
     const PulseCount pulses = split_pulses(p);
-    MotionRequest r = axis_request(axis);
-    r.w[2] = profile.svRegister;
-    r.w[3] = profile.vRegister;
-    r.w[4] = profile.aRegister;
-    r.w[5] = profile.dRegister;
-    r.w[6] = mode;
-    r.w[7] = pulses.count;
-    put_direction(r, 8, 10, pulses.direction, unchecked);
-    r.w[9] = word(ao);
-    return r;
+    const StartDirection d = start_direction(pulses.direction, unchecked);
+    return korvx::record(korvx::t_move::Request{.Axis = axis,
+                                                .StartSpeed = profile.svRegister,
+                                                .DriveSpeed = profile.vRegister,
+                                                .Acceleration = profile.aRegister,
+                                                .Deceleration = profile.dRegister,
+                                                .ProfileMode = mode,
+                                                .Pulses = pulses.count,
+                                                .Direction = d.direction,
+                                                .AccelOffset = ao,
+                                                .RealDirection = d.realDirection});
 }
 
 inline MotionRequest s_move_record(WORD axis, const SpeedProfile& profile, LONG p, SHORT ao, bool unchecked) {
     const PulseCount pulses = split_pulses(p);
-    MotionRequest r = axis_request(axis);
-    r.w[2] = profile.svRegister;
-    r.w[3] = profile.vRegister;
-    r.w[4] = profile.kRegister;
-    r.w[5] = 0;
-    r.w[6] = kSCurveMode;
-    r.w[7] = pulses.count;
-    put_direction(r, 8, 10, pulses.direction, unchecked);
-    r.w[9] = word(ao);
-    return r;
+    const StartDirection d = start_direction(pulses.direction, unchecked);
+    return korvx::record(korvx::s_move::Request{.Axis = axis,
+                                                .StartSpeed = profile.svRegister,
+                                                .DriveSpeed = profile.vRegister,
+                                                .Jerk = profile.kRegister,
+                                                .Reserved = 0,
+                                                .ProfileMode = kSCurveMode,
+                                                .Pulses = pulses.count,
+                                                .Direction = d.direction,
+                                                .AccelOffset = ao,
+                                                .RealDirection = d.realDirection});
 }
 
 // The several-axis check: each axis's direction byte, X then Y, and two
@@ -83,8 +91,11 @@ inline constexpr AxisDirections kNoDirections = {DIR_NONE, DIR_NONE, DIR_NONE, D
 inline constexpr AxisDirections kInterpolating = {DIR_INTERP, DIR_INTERP, DIR_NONE, DIR_NONE};
 
 inline ResultCode send_axes_move_check(BYTE slot, WORD mask, const AxisDirections& directions) {
-    MotionRequest r = axis_request(mask);
-    for (unsigned i = 0; i < directions.size(); ++i) r.w[2 + i] = directions[i];
+    MotionRequest r = korvx::record(korvx::axes_check::Request{.Axes = mask,
+                                                               .XDirection = directions[0],
+                                                               .YDirection = directions[1],
+                                                               .ZDirection = directions[2],
+                                                               .UDirection = directions[3]});
     return send_mapped(slot, KORVX_REQ_AXES_MOVE_CHECK, r, ERROR_AXES_MOVE_CHECK);
 }
 

@@ -13,16 +13,8 @@ inline ResultCode send_unmapped(BYTE slot, KorvxRequest request, MotionRequest& 
 inline ResultCode send_mapped(BYTE slot, KorvxRequest request, MotionRequest& record, ResultCode device_failure) {
     if (!exchange(slot, request, record)) return device_failure;
     const WORD status = motion_request_status(record);
-    return status == DRV_SUCCESS ? SUCCESS_NO_ERROR : map_driver_status(status, record.w[1]);
+    return status == DRV_SUCCESS ? SUCCESS_NO_ERROR : map_driver_status(status, get(record, korvx::kFailingAxes));
 }
 
-// A record whose w1 names the export's axis or mask.
-inline MotionRequest axis_request(WORD axis) {
-    MotionRequest r{};
-    r.w[1] = axis;
-    return r;
-}
-
-inline constexpr std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
 }  // namespace tavro::lib

@@ -10,12 +10,26 @@ using namespace tavro::lib;
 
 namespace {
 
+// Every read request of one axis names it in the same word, and replies its
+// first result in the same word.
+constexpr korvx::Word<std::uint16_t> kReadAxis = korvx::cmd_counter_get::Axis;
+constexpr unsigned kFirstResult = korvx::cmd_counter_get::Position.index;
+static_assert(korvx::motion_done::Axis.index == kReadAxis.index && korvx::speed_get::Axis.index == kReadAxis.index &&
+              korvx::mdi_status::Axis.index == kReadAxis.index && korvx::in3::Axis.index == kReadAxis.index &&
+              korvx::out1_get::Axis.index == kReadAxis.index && korvx::int_status::Axis.index == kReadAxis.index &&
+              korvx::error_status::Axis.index == kReadAxis.index);
+static_assert(korvx::speed_get::Speed.index == kFirstResult && korvx::mdi_status::Status.index == kFirstResult &&
+              korvx::in3::In3.index == kFirstResult && korvx::out1_get::On.index == kFirstResult &&
+              korvx::int_status::Status.index == kFirstResult && korvx::error_status::Errors.index == kFirstResult);
+
 // The axis's read request; on success `reply` holds the driver's answer.
 ResultCode read_axis(BYTE slot, WORD axis, KorvxRequest request, ResultCode device_failure, MotionRequest& reply) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
-    reply = axis_request(axis);
+    reply = MotionRequest{};
+    put(reply, kReadAxis, axis);
     return send_unmapped(slot, request, reply, device_failure);
 }
+
 // A read-back scaled by the axis's multiplier needs the axis's range record.
 ResultCode read_scaled(BYTE slot, WORD axis, KorvxRequest request, ResultCode device_failure, MotionRequest& reply) {
     if (const auto rc = check_slot_indexed_axis(slot, axis)) return rc;
@@ -30,8 +44,8 @@ ResultCode deliver(T* out, T value) {
 // A register read-back times the axis's multiplier, truncated toward zero;
 // at large multipliers the acceleration passes the 32-bit range and is held
 // at its end.
-LONG physical(BYTE slot, WORD axis, std::uint32_t reply_word, double factor) {
-    const double value = std::trunc(static_cast<WORD>(reply_word) * axis_range(slot, axis).multiplier * factor);
+LONG physical(BYTE slot, WORD axis, WORD register_value, double factor) {
+    const double value = std::trunc(register_value * axis_range(slot, axis).multiplier * factor);
     constexpr double kMax = std::numeric_limits<LONG>::max();
     return value >= kMax ? std::numeric_limits<LONG>::max() : static_cast<LONG>(value);
 }
@@ -40,13 +54,13 @@ template <typename T>
 ResultCode get_low(BYTE slot, WORD axis, KorvxRequest request, ResultCode device_failure, T* out) {
     MotionRequest r;
     if (const auto rc = read_axis(slot, axis, request, device_failure, r)) return rc;
-    return deliver(out, static_cast<T>(r.w[1]));
+    return deliver(out, static_cast<T>(r.w[kFirstResult]));
 }
 
 ResultCode set_counter(BYTE slot, WORD axis, KorvxRequest request, ResultCode device_failure, LONG value) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
-    MotionRequest r = axis_request(axis);
-    r.w[2] = word(value);
+    static_assert(korvx::cmd_counter_set::Position.index == korvx::pos_counter_set::Position.index);
+    MotionRequest r = korvx::record(korvx::cmd_counter_set::Request{.Axes = axis, .Position = value});
     return send_unmapped(slot, request, r, device_failure);
 }
 
@@ -73,20 +87,20 @@ ResultCode tavro_get_enccounter(BYTE slot, WORD axis, LONG* position) {
 ResultCode tavro_motion_done(BYTE slot, WORD axis, BYTE* done, WORD* endStatus) {
     MotionRequest r;
     if (const auto rc = read_axis(slot, axis, KORVX_REQ_MOTION_DONE_GET, ERROR_MOTION_DONE_GET, r)) return rc;
-    if (const auto rc = deliver(done, static_cast<BYTE>(r.w[1]))) return rc;
-    return deliver(endStatus, static_cast<WORD>(r.w[2]));
+    if (const auto rc = deliver(done, get(r, korvx::motion_done::Done))) return rc;
+    return deliver(endStatus, get(r, korvx::motion_done::EndStatus));
 }
 
 ResultCode tavro_get_speed(BYTE slot, WORD axis, LONG* speed) {
     MotionRequest r;
     if (const auto rc = read_scaled(slot, axis, KORVX_REQ_SPEED_GET, ERROR_SPEED_GET, r)) return rc;
-    return deliver(speed, physical(slot, axis, r.w[1], 1.0));
+    return deliver(speed, physical(slot, axis, get(r, korvx::speed_get::Speed), 1.0));
 }
 
 ResultCode tavro_get_acc(BYTE slot, WORD axis, LONG* acceleration) {
     MotionRequest r;
     if (const auto rc = read_scaled(slot, axis, KORVX_REQ_ACCELERATION_GET, ERROR_ACCELERATION_GET, r)) return rc;
-    return deliver(acceleration, physical(slot, axis, r.w[1], 125.0));
+    return deliver(acceleration, physical(slot, axis, get(r, korvx::acceleration_get::Acceleration), 125.0));
 }
 
 ResultCode tavro_get_mdi_status(BYTE slot, WORD axis, WORD* status) {

@@ -7,10 +7,10 @@ namespace tavro::core {
 inline namespace TAVRO_CORE_BUILD_NS {
 namespace {
 
-// Plain field requests: every named axis, X then Y, new := (shadow & keep) | w2.
+// Plain field requests: every named axis, X then Y, new := (shadow & keep) | bits.
 template <ModeRegister Reg, std::uint16_t Keep>
-std::uint16_t plain_field(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    update_mode_field_axes(ctx, named_axes(in.w[1]), Reg, Keep, u16(in, 2));
+std::uint16_t plain_field(DeviceContext& ctx, std::uint16_t axes, std::uint16_t bits) {
+    update_mode_field_axes(ctx, named_axes(axes), Reg, Keep, bits);
     return DRV_SUCCESS;
 }
 
@@ -30,109 +30,118 @@ constexpr bool is_external_drive_mode(std::uint16_t m) { return m == 8 || m == 1
 }  // namespace
 
 std::uint16_t handle_card_type_get(DeviceContext& ctx, const MotionRequest&, MotionRequest& out) {
-    out.w[1] = ctx.cardType;
+    put(out, korvx::card_type::ModuleId, ctx.cardType);
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_ranges_get(DeviceContext& ctx, const MotionRequest&, MotionRequest& out) {
-    out.w[1] = ctx.axis[0].speedRange;
-    out.w[2] = ctx.axis[1].speedRange;
+    put(out, korvx::ranges::XRange, ctx.axis[0].speedRange);
+    put(out, korvx::ranges::YRange, ctx.axis[1].speedRange);
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_range_change(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    const std::uint16_t axes = named_axes(in.w[1]);
+    using namespace korvx::range_change;
+    const std::uint16_t axes = named_axes(get(in, Axes));
     if (axes == 0) return DRV_SUCCESS;
-    return set_speed_range(ctx, axes, u32(in, 2));
+    return set_speed_range(ctx, axes, get(in, Range));
 }
 
-std::uint16_t handle_pulse_mode_set(DeviceContext& c, const MotionRequest& i, MotionRequest& o) {
-    return plain_field<ModeRegister::Wr2, 0xFE3F>(c, i, o);
+std::uint16_t handle_pulse_mode_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
+    using namespace korvx::pulse_mode;
+    return plain_field<ModeRegister::Wr2, 0xFE3F>(ctx, get(in, Axes), get(in, Bits));
 }
-std::uint16_t handle_encoder_mode_set(DeviceContext& c, const MotionRequest& i, MotionRequest& o) {
-    return plain_field<ModeRegister::Wr2, 0xF1FF>(c, i, o);
+std::uint16_t handle_encoder_mode_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
+    using namespace korvx::encoder_mode;
+    return plain_field<ModeRegister::Wr2, 0xF1FF>(ctx, get(in, Axes), get(in, Bits));
 }
-std::uint16_t handle_limit_sensor_set(DeviceContext& c, const MotionRequest& i, MotionRequest& o) {
-    return plain_field<ModeRegister::Wr2, 0xFFE3>(c, i, o);
+std::uint16_t handle_limit_sensor_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
+    using namespace korvx::limit_sensor;
+    return plain_field<ModeRegister::Wr2, 0xFFE3>(ctx, get(in, Axes), get(in, Bits));
 }
-std::uint16_t handle_alarm_set(DeviceContext& c, const MotionRequest& i, MotionRequest& o) {
-    return plain_field<ModeRegister::Wr2, 0xCFFF>(c, i, o);
+std::uint16_t handle_alarm_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
+    using namespace korvx::alarm_set;
+    return plain_field<ModeRegister::Wr2, 0xCFFF>(ctx, get(in, Axes), get(in, Bits));
 }
-std::uint16_t handle_filter_set(DeviceContext& c, const MotionRequest& i, MotionRequest& o) {
-    return plain_field<ModeRegister::Wr3, 0x00FF>(c, i, o);
+std::uint16_t handle_filter_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
+    using namespace korvx::filter;
+    return plain_field<ModeRegister::Wr3, 0x00FF>(ctx, get(in, Axes), get(in, Bits));
 }
 
-std::uint16_t handle_home_cfg_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    plain_field<ModeRegister::Wr1, 0xFF80>(ctx, in, out);
+std::uint16_t handle_home_cfg_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
+    using namespace korvx::home_cfg;
+    plain_field<ModeRegister::Wr1, 0xFF80>(ctx, get(in, Axes), get(in, Levels));
     for (unsigned i = 0; i < 2; ++i)
-        if (in.w[1] & axis_mask(i)) ctx.axis[i].searchFlags = u16(in, 3);
+        if (get(in, Axes) & axis_mask(i)) ctx.axis[i].searchFlags = get(in, SearchFlags);
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_inp_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    const std::uint16_t axes = named_axes(in.w[1]);
-    const std::uint16_t control = u16(in, 3);
+    using namespace korvx::inp;
+    const std::uint16_t axes = named_axes(get(in, Axes));
+    const std::uint16_t control = get(in, Control);
     for (unsigned i = 0; i < 2; ++i) {
         if (!(axes & axis_mask(i))) continue;
         if (control == kInpRewriteShadow) {
             update_mode_field(ctx, i, ModeRegister::Wr2, 0xFFFF, 0);
         } else if (control == kInpChipOnly) {
             const std::uint16_t shadow = read_shadow(ctx, i, ModeRegister::Wr2);
-            RegisterTransaction t{&ctx, axis_mask(i), static_cast<std::uint16_t>((shadow & 0x3FFF) | u16(in, 2)), 0, 0};
+            RegisterTransaction t{&ctx, axis_mask(i), static_cast<std::uint16_t>((shadow & 0x3FFF) | get(in, Bits)), 0, 0};
             run_register_transaction(Transaction::WriteWr2, t);
         } else {
-            update_mode_field(ctx, i, ModeRegister::Wr2, 0x3FFF, u16(in, 2));
+            update_mode_field(ctx, i, ModeRegister::Wr2, 0x3FFF, get(in, Bits));
         }
     }
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_out1_get(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
-    out.w[1] = axis ? ctx.axis[axis_index(axis)].out1State : 0;
+    using namespace korvx::out1_get;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
+    put(out, On, axis ? ctx.axis[axis_index(axis)].out1State : 0);
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_out1_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::out1_set;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
     const unsigned i = axis_index(axis);
-    update_wr4(ctx, static_cast<std::uint16_t>(~kOut1Bit[i]), u16(in, 2));
-    ctx.axis[i].out1State = u16(in, 2) != 0 ? 1 : 0;
+    update_wr4(ctx, static_cast<std::uint16_t>(~kOut1Bit[i]), get(in, Bits));
+    ctx.axis[i].out1State = get(in, Bits) != 0 ? 1 : 0;
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_in3_get(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
     // Unlike the axis masks of other requests, only exactly 1 or 2 names an axis here.
-    const std::uint16_t axes = u16(in, 1);
-    if (axes != AXIS_X && axes != AXIS_Y) {
-        out.w[1] = out.w[2] = out.w[3] = 0;
-        return DRV_SUCCESS;
-    }
-    const std::uint16_t inputs = read_chip_register(ctx, axes == AXIS_X ? RR4 : RR5);
-    out.w[1] = (inputs >> 11) & 1;
-    out.w[2] = (inputs >> 4) & 1;
-    out.w[3] = (inputs >> 5) & 1;
+    using namespace korvx::in3;
+    const std::uint16_t axes = get(in, Axis);
+    std::uint16_t inputs = 0;
+    if (axes == AXIS_X || axes == AXIS_Y) inputs = read_chip_register(ctx, axes == AXIS_X ? RR4 : RR5);
+    put(out, In3, (inputs >> 11) & 1);
+    put(out, ExpPlus, (inputs >> 4) & 1);
+    put(out, ExpMinus, (inputs >> 5) & 1);
     return DRV_SUCCESS;
 }
 
 // The comparators are loaded before the limits are switched on, so that a
 // running drive is never compared against stale values.
 std::uint16_t handle_sw_limit_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::sw_limit;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
     AxisState& state = ctx.axis[axis_index(axis)];
     if (const auto s = check_comparator_owner(load(state.comparatorOwner), COMPARATOR_OWNER_SOFT_LIMIT);
         s != DRV_SUCCESS)
         return s;
 
-    const std::uint16_t enable = u16(in, 2);
+    const std::uint16_t enable = get(in, Enable);
     std::uint16_t bits = enable;
     if (enable == kSoftLimitsOn) {
-        const std::uint16_t source = u16(in, 3);
+        const std::uint16_t source = get(in, Source);
         if (source == 0 || source == kCompareRealPosition) bits |= source;
-        write_data32(ctx, axis, CMD_COMP_PLUS, u32(in, 4));
-        write_data32(ctx, axis, CMD_COMP_MINUS, u32(in, 5));
+        write_data32(ctx, axis, CMD_COMP_PLUS, get(in, PlusLimit));
+        write_data32(ctx, axis, CMD_COMP_MINUS, get(in, MinusLimit));
     }
     update_mode_field(ctx, axis_index(axis), ModeRegister::Wr2, 0xFFDC, bits);
     if (enable == kSoftLimitsOn) exchange(state.comparatorOwner, COMPARATOR_OWNER_SOFT_LIMIT);
@@ -142,20 +151,21 @@ std::uint16_t handle_sw_limit_set(DeviceContext& ctx, const MotionRequest& in, M
 
 // The ring's comparators are loaded before the ring is switched on.
 std::uint16_t handle_vring_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::vring;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
     AxisState& state = ctx.axis[axis_index(axis)];
     if (const auto s = check_comparator_owner(load(state.comparatorOwner), COMPARATOR_OWNER_VRING);
         s != DRV_SUCCESS)
         return s;
 
-    const std::uint16_t enable = u16(in, 2);
+    const std::uint16_t enable = get(in, Enable);
     if (enable == 0) {
         update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, 0xFFBF, 0);
         exchange(state.comparatorOwner, COMPARATOR_OWNER_NONE);
         return DRV_SUCCESS;
     }
-    const std::uint32_t ring_top = u32(in, 3) - 1;
+    const std::uint32_t ring_top = static_cast<std::uint32_t>(get(in, Ring)) - 1;
     write_data32(ctx, axis, CMD_COMP_PLUS, ring_top);
     write_data32(ctx, axis, CMD_COMP_MINUS, ring_top);
     update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, 0xFFBF, enable);
@@ -166,13 +176,14 @@ std::uint16_t handle_vring_set(DeviceContext& ctx, const MotionRequest& in, Moti
 }
 
 std::uint16_t handle_mpg_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::mpg;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
-    const std::uint16_t mode = u16(in, 2);
+    const std::uint16_t mode = get(in, Mode);
     if (is_external_drive_mode(mode)) {
-        write_data16(ctx, axis, CMD_START_SPEED, u16(in, 4));
-        write_data16(ctx, axis, CMD_DRIVE_SPEED, u16(in, 4));
-        write_data32(ctx, axis, CMD_OUTPUT_PULSES, u16(in, 3));
+        write_data16(ctx, axis, CMD_START_SPEED, get(in, Speed));
+        write_data16(ctx, axis, CMD_DRIVE_SPEED, get(in, Speed));
+        write_data32(ctx, axis, CMD_OUTPUT_PULSES, get(in, Pulses));
     }
     update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, 0xFFE7, mode);
     AxisState& state = ctx.axis[axis_index(axis)];
@@ -182,25 +193,29 @@ std::uint16_t handle_mpg_set(DeviceContext& ctx, const MotionRequest& in, Motion
 }
 
 std::uint16_t handle_int_factor_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::int_factor;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr1, 0x01FF, u16(in, 2) & 0xFE00);
+    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr1, 0x01FF, get(in, Factors) & 0xFE00);
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_t_avoid_triangle_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::avoid_triangle;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, 0xFFDF, u16(in, 2));
+    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, 0xFFDF, get(in, Enable));
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_vorbus_output(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    return write_vorbus_word(ctx, u16(in, 1), u16(in, 2));
+    using namespace korvx::vorbus_output;
+    return write_vorbus_word(ctx, get(in, Group), get(in, Data));
 }
 
 std::uint16_t handle_vorbus_input(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    out.w[1] = read_vorbus_word(ctx, u16(in, 1), u16(in, 2));
+    using namespace korvx::vorbus_input;
+    put(out, Data, read_vorbus_word(ctx, get(in, Group), get(in, Mode)));
     return DRV_SUCCESS;
 }
 

@@ -26,15 +26,18 @@ void start_fixed_pulse(DeviceContext& ctx, std::uint16_t axis, std::uint8_t dire
 // names (the start itself then acts on the lowest), with the request's own
 // direction byte (DIR_UNCHECKED skips the error and external-drive checks,
 // not the idle check).
-std::uint16_t fixed_pulse_prechecks(DeviceContext& ctx, MotionRequest& out, const MotionRequest& in,
+std::uint16_t fixed_pulse_prechecks(DeviceContext& ctx, MotionRequest& out, std::uint16_t axis_word,
                                     std::uint8_t direction) {
-    const std::uint16_t axes = named_axes(in.w[1]);
+    const std::uint16_t axes = named_axes(axis_word);
     return finish_prechecks(ctx, out, check_axis_errors(ctx, axes, direction), axes, direction);
 }
 
-std::uint8_t effective_direction(const MotionRequest& in, unsigned word, unsigned substitute) {
-    const std::uint8_t direction = byte(in, word);
-    return direction == DIR_UNCHECKED ? byte(in, substitute) : direction;
+// The direction a fixed-pulse start drives in: its direction byte, or the
+// real direction word when the byte says DIR_UNCHECKED.
+std::uint8_t effective_direction(const MotionRequest& in, korvx::Word<std::uint8_t> direction_word,
+                                 korvx::Word<std::uint8_t> real_direction_word) {
+    const std::uint8_t direction = get(in, direction_word);
+    return direction == DIR_UNCHECKED ? get(in, real_direction_word) : direction;
 }
 
 void stop_axes(DeviceContext& ctx, std::uint16_t axes, std::uint16_t command_word) {
@@ -46,9 +49,10 @@ void stop_axes(DeviceContext& ctx, std::uint16_t axes, std::uint16_t command_wor
 }  // namespace
 
 std::uint16_t handle_conti_move_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    const std::uint16_t axes = named_axes(in.w[1]);
+    using namespace korvx::conti_move;
+    const std::uint16_t axes = named_axes(get(in, Axes));
     if (axes == 0) return DRV_SUCCESS;
-    const std::uint8_t direction = byte(in, 5);
+    const std::uint8_t direction = get(in, Direction);
     const std::uint16_t failing = check_axes_errors(ctx, axes, {direction, direction, direction, direction});
     if (const auto s = finish_prechecks(ctx, out, failing, axes, direction); s != DRV_SUCCESS) return s;
 
@@ -57,91 +61,98 @@ std::uint16_t handle_conti_move_start(DeviceContext& ctx, const MotionRequest& i
         update_mode_field(ctx, i, ModeRegister::Wr3, kProfileBitsKeep, 0);
         clear_stop_flags(ctx, axis_mask(i));
     }
-    write_data16(ctx, axes, CMD_START_SPEED, u16(in, 2));
-    write_data16(ctx, axes, CMD_DRIVE_SPEED, u16(in, 3));
-    write_data16(ctx, axes, CMD_ACCELERATION, u16(in, 4));
+    write_data16(ctx, axes, CMD_START_SPEED, get(in, StartSpeed));
+    write_data16(ctx, axes, CMD_DRIVE_SPEED, get(in, DriveSpeed));
+    write_data16(ctx, axes, CMD_ACCELERATION, get(in, Acceleration));
     issue_command(ctx, axes, direction == DIR_POSITIVE ? CMD_CONTINUOUS_PLUS : CMD_CONTINUOUS_MINUS);
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_const_move_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::const_move;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
-    if (const auto s = fixed_pulse_prechecks(ctx, out, in, byte(in, 5)); s != DRV_SUCCESS) return s;
+    if (const auto s = fixed_pulse_prechecks(ctx, out, get(in, Axis), get(in, Direction)); s != DRV_SUCCESS) return s;
 
-    const std::uint16_t mode = u16(in, 3);
-    const std::uint16_t speed = u16(in, 2);
+    const std::uint16_t mode = get(in, ProfileMode);
+    const std::uint16_t speed = get(in, DriveSpeed);
     update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, mode & 7);
     write_data16(ctx, axis, CMD_START_SPEED, is_constant_speed_mode(mode) ? speed : 0);
     if (mode & kSeparateDeceleration) write_data16(ctx, axis, CMD_DECELERATION, 0);
     write_data16(ctx, axis, CMD_DRIVE_SPEED, speed);
     write_data16(ctx, axis, CMD_ACCELERATION, 0);
-    write_data32(ctx, axis, CMD_OUTPUT_PULSES, u32(in, 4));
+    write_data32(ctx, axis, CMD_OUTPUT_PULSES, get(in, Pulses));
     write_data16(ctx, axis, CMD_ACCEL_OFFSET, 0);
-    start_fixed_pulse(ctx, axis, effective_direction(in, 5, 6));
+    start_fixed_pulse(ctx, axis, effective_direction(in, Direction, RealDirection));
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_t_move_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::t_move;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
-    if (const auto s = fixed_pulse_prechecks(ctx, out, in, byte(in, 8)); s != DRV_SUCCESS) return s;
+    if (const auto s = fixed_pulse_prechecks(ctx, out, get(in, Axis), get(in, Direction)); s != DRV_SUCCESS) return s;
 
-    const std::uint16_t mode = u16(in, 6);
+    const std::uint16_t mode = get(in, ProfileMode);
     update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, mode & 7);
-    write_data16(ctx, axis, CMD_START_SPEED, is_constant_speed_mode(mode) ? u16(in, 3) : u16(in, 2));
-    if (mode & kSeparateDeceleration) write_data16(ctx, axis, CMD_DECELERATION, u16(in, 5));
-    write_data16(ctx, axis, CMD_DRIVE_SPEED, u16(in, 3));
-    write_data16(ctx, axis, CMD_ACCELERATION, u16(in, 4));
-    write_data32(ctx, axis, CMD_OUTPUT_PULSES, u32(in, 7));
-    write_data16(ctx, axis, CMD_ACCEL_OFFSET, u16(in, 9));
-    start_fixed_pulse(ctx, axis, effective_direction(in, 8, 10));
+    write_data16(ctx, axis, CMD_START_SPEED, is_constant_speed_mode(mode) ? get(in, DriveSpeed) : get(in, StartSpeed));
+    if (mode & kSeparateDeceleration) write_data16(ctx, axis, CMD_DECELERATION, get(in, Deceleration));
+    write_data16(ctx, axis, CMD_DRIVE_SPEED, get(in, DriveSpeed));
+    write_data16(ctx, axis, CMD_ACCELERATION, get(in, Acceleration));
+    write_data32(ctx, axis, CMD_OUTPUT_PULSES, get(in, Pulses));
+    write_data16(ctx, axis, CMD_ACCEL_OFFSET, get(in, AccelOffset));
+    start_fixed_pulse(ctx, axis, effective_direction(in, Direction, RealDirection));
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_s_move_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::s_move;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
-    if (const auto s = fixed_pulse_prechecks(ctx, out, in, byte(in, 8)); s != DRV_SUCCESS) return s;
+    if (const auto s = fixed_pulse_prechecks(ctx, out, get(in, Axis), get(in, Direction)); s != DRV_SUCCESS) return s;
 
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, u16(in, 6));
-    write_data16(ctx, axis, CMD_START_SPEED, u16(in, 2));
-    write_data16(ctx, axis, CMD_DRIVE_SPEED, u16(in, 3));
+    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, get(in, ProfileMode));
+    write_data16(ctx, axis, CMD_START_SPEED, get(in, StartSpeed));
+    write_data16(ctx, axis, CMD_DRIVE_SPEED, get(in, DriveSpeed));
     write_data16(ctx, axis, CMD_ACCELERATION, kAccelerationAfterJerk);
-    set_jerk(ctx, axis, u16(in, 4));
-    write_data16(ctx, axis, CMD_ACCEL_OFFSET, u16(in, 9));
-    write_data32(ctx, axis, CMD_OUTPUT_PULSES, u32(in, 7));
-    start_fixed_pulse(ctx, axis, effective_direction(in, 8, 10));
+    set_jerk(ctx, axis, get(in, Jerk));
+    write_data16(ctx, axis, CMD_ACCEL_OFFSET, get(in, AccelOffset));
+    write_data32(ctx, axis, CMD_OUTPUT_PULSES, get(in, Pulses));
+    start_fixed_pulse(ctx, axis, effective_direction(in, Direction, RealDirection));
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_axes_move_check(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    const std::uint16_t axes = named_axes(in.w[1]);
+    using namespace korvx::axes_check;
+    const std::uint16_t axes = named_axes(get(in, Axes));
     if (axes == 0) return DRV_SUCCESS;
-    const std::uint16_t failing = check_axes_errors(ctx, axes, {byte(in, 2), byte(in, 3), byte(in, 4), byte(in, 5)});
+    const std::uint16_t failing = check_axes_errors(
+        ctx, axes, {get(in, XDirection), get(in, YDirection), get(in, ZDirection), get(in, UDirection)});
     return finish_prechecks(ctx, out, failing, axes, DIR_POSITIVE);
 }
 
 std::uint16_t handle_motion_stop_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    const std::uint16_t axes = named_axes(in.w[1]);
+    using namespace korvx::stop;
+    const std::uint16_t axes = named_axes(get(in, Axis));
     if (axes == 0) return DRV_SUCCESS;
     record_stop_reason(ctx, axes, STOP_REASON_INTERP);
-    stop_axes(ctx, axes, u16(in, 2));
+    stop_axes(ctx, axes, get(in, StopCommand));
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_motion_stop_all_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    const std::uint16_t axes = named_axes(in.w[1]);
+    using namespace korvx::stop_all;
+    const std::uint16_t axes = named_axes(get(in, Axes));
     if (axes == 0) return DRV_SUCCESS;
     for (unsigned i = 0; i < 2; ++i)
         if (axes & axis_mask(i)) record_stop_reason(ctx, axis_mask(i), STOP_REASON_INTERP);
-    stop_axes(ctx, axes, u16(in, 2));
+    stop_axes(ctx, axes, get(in, StopCommand));
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_drive_hold(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
     if (ctx.heldAxes != 0) return DRV_ERROR_AXES_ALREADY_HELD;
-    const std::uint16_t axes = named_axes(in.w[1]);
+    const std::uint16_t axes = named_axes(get(in, korvx::drive_hold::Axes));
     if (axes == 0) return DRV_SUCCESS;
     if (const auto s = check_axes_idle(ctx, axes); s != DRV_SUCCESS) return s;
     issue_command(ctx, axes, CMD_HOLD);
@@ -150,7 +161,7 @@ std::uint16_t handle_drive_hold(DeviceContext& ctx, const MotionRequest& in, Mot
 }
 
 std::uint16_t handle_drive_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    const std::uint16_t axes = named_axes(in.w[1]);
+    const std::uint16_t axes = named_axes(get(in, korvx::drive_start::Axes));
     if (ctx.heldAxes != 0 && ctx.heldAxes != axes) return DRV_ERROR_HELD_AXES_MISMATCH;
     if (axes == 0) return DRV_SUCCESS;
     issue_command(ctx, axes, CMD_RELEASE);
@@ -159,7 +170,8 @@ std::uint16_t handle_drive_start(DeviceContext& ctx, const MotionRequest& in, Mo
 }
 
 std::uint16_t handle_t_driving_speed_change(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::speed_change;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
     const std::uint16_t rr0 = read_rr0(ctx);
     const std::uint16_t rr1 = read_axis_register(ctx, axis, Transaction::ReadRr1);
@@ -171,17 +183,18 @@ std::uint16_t handle_t_driving_speed_change(DeviceContext& ctx, const MotionRequ
         if (rr1 & kSCurvePhases) return DRV_ERROR_INVALID_OPERATION_IN_S_CURVE;
         return DRV_ERROR_NOT_CONSTANT_SPEED;
     }
-    if (u16(in, 3) != 0) write_data16(ctx, axis, CMD_ACCELERATION, u16(in, 3));
-    if (u16(in, 4) != 0) write_data16(ctx, axis, CMD_DECELERATION, u16(in, 4));
-    write_data16(ctx, axis, CMD_DRIVE_SPEED, u16(in, 2));
+    if (get(in, Acceleration) != 0) write_data16(ctx, axis, CMD_ACCELERATION, get(in, Acceleration));
+    if (get(in, Deceleration) != 0) write_data16(ctx, axis, CMD_DECELERATION, get(in, Deceleration));
+    write_data16(ctx, axis, CMD_DRIVE_SPEED, get(in, DriveSpeed));
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_output_pulse_change(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
     if (load(ctx.interpBusy) != 0) return DRV_ERROR_CONFLICT_WITH_INTERPOLATION_MOVE;
-    const std::uint16_t axes = named_axes(in.w[1]);
+    using namespace korvx::pulse_change;
+    const std::uint16_t axes = named_axes(get(in, Axes));
     if (axes == 0) return DRV_SUCCESS;
-    write_data32(ctx, axes, CMD_OUTPUT_PULSES, u32(in, 2));
+    write_data32(ctx, axes, CMD_OUTPUT_PULSES, get(in, Pulses));
     return DRV_SUCCESS;
 }
 

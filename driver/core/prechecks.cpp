@@ -8,6 +8,16 @@ namespace {
 
 constexpr std::uint16_t kAllErrorBits = 0x3F;  // soft limits, hard limits, alarm, emergency
 
+// Every request that runs the pre-checks names its failing axes in one word.
+constexpr korvx::Word<std::uint16_t> kFailingAxes = korvx::t_move::FailingAxes;
+static_assert(korvx::conti_move::FailingAxes.index == kFailingAxes.index &&
+              korvx::const_move::FailingAxes.index == kFailingAxes.index &&
+              korvx::s_move::FailingAxes.index == kFailingAxes.index &&
+              korvx::axes_check::FailingAxes.index == kFailingAxes.index &&
+              korvx::near_home_search::FailingAxes.index == kFailingAxes.index &&
+              korvx::home_search::FailingAxes.index == kFailingAxes.index &&
+              korvx::z_phase_search::FailingAxes.index == kFailingAxes.index);
+
 struct DirectionBits {
     std::uint8_t direction;
     std::uint16_t counted;
@@ -71,7 +81,7 @@ std::uint16_t check_external_drive(DeviceContext& ctx, std::uint16_t axes, std::
 std::uint16_t finish_prechecks(DeviceContext& ctx, MotionRequest& out, std::uint16_t failing,
                                std::uint16_t axes, std::uint8_t external_direction) {
     if (failing != 0) {
-        out.w[1] = failing;
+        put(out, kFailingAxes, failing);
         return DRV_ERROR_OCCURS_IN_AXES;
     }
     if (const auto s = check_axes_idle(ctx, axes); s != DRV_SUCCESS) return s;

@@ -26,7 +26,7 @@ std::uint16_t check_axes_idle(DeviceContext& ctx, std::uint16_t axes);
 std::uint16_t check_external_drive(DeviceContext& ctx, std::uint16_t axes, std::uint8_t direction);
 
 // The three checks in order; `failing` is the result of the error pre-check
-// already run. On 0x800C the failing axes go into out.w[1].
+// already run. On 0x800C the failing axes go into the reply's FailingAxes.
 std::uint16_t finish_prechecks(DeviceContext& ctx, MotionRequest& out, std::uint16_t failing,
                                std::uint16_t axes, std::uint8_t external_direction);
 

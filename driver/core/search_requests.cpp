@@ -57,14 +57,19 @@ std::uint16_t begin_search(DeviceContext& ctx, MotionRequest& out, SearchKind ki
     return DRV_SUCCESS;
 }
 
+// The home and index searches share their record's layout.
+static_assert(korvx::home_search::Axis.index == korvx::z_phase_search::Axis.index &&
+              korvx::home_search::DriveSpeed.index == korvx::z_phase_search::DriveSpeed.index);
+
 std::uint16_t constant_speed_search(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out,
                                     SearchKind kind) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::home_search;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
     unsigned pair = 0;
     if (const auto s = begin_search(ctx, out, kind, axis, pair); s != DRV_SUCCESS) return s;
-    write_data16(ctx, axis, CMD_START_SPEED, u16(in, 2));
-    write_data16(ctx, axis, CMD_DRIVE_SPEED, u16(in, 2));
+    write_data16(ctx, axis, CMD_START_SPEED, get(in, DriveSpeed));
+    write_data16(ctx, axis, CMD_DRIVE_SPEED, get(in, DriveSpeed));
     update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, 0);
     issue_command(ctx, axis, kPairActions[pair].command);
     return DRV_SUCCESS;
@@ -73,17 +78,18 @@ std::uint16_t constant_speed_search(DeviceContext& ctx, const MotionRequest& in,
 }  // namespace
 
 std::uint16_t handle_near_home_search(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::near_home_search;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
     unsigned pair = 0;
     if (const auto s = begin_search(ctx, out, SearchKind::NearHome, axis, pair); s != DRV_SUCCESS) return s;
 
-    const std::uint16_t acceleration = u16(in, 3);
-    const std::uint16_t deceleration = u16(in, 4);
+    const std::uint16_t acceleration = get(in, Acceleration);
+    const std::uint16_t deceleration = get(in, Deceleration);
     const bool separate = acceleration != deceleration;
     write_data16(ctx, axis, CMD_ACCELERATION, acceleration);
-    write_data16(ctx, axis, CMD_START_SPEED, u16(in, 2));
-    write_data16(ctx, axis, CMD_DRIVE_SPEED, u16(in, 5));
+    write_data16(ctx, axis, CMD_START_SPEED, get(in, StartSpeed));
+    write_data16(ctx, axis, CMD_DRIVE_SPEED, get(in, DriveSpeed));
     update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep,
                       separate ? kSeparateDeceleration : 0);
     if (separate) write_data16(ctx, axis, CMD_DECELERATION, deceleration);

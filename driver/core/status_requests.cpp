@@ -12,21 +12,33 @@ constexpr std::uint16_t kSoftLimitCauses = 0x0003;    // RR2
 constexpr std::uint16_t kErrorStopCauses = 0xF000;    // RR1: limit +, limit -, alarm, emergency
 constexpr std::uint16_t kSearchStopCauses = 0x0700;   // RR1: near-home, home, index
 
+// The counter queries share one layout, and so do the speed and acceleration
+// queries: the axis in, the value out in the same word.
+static_assert(korvx::cmd_counter_get::Axis.index == korvx::pos_counter_get::Axis.index &&
+              korvx::cmd_counter_get::Position.index == korvx::pos_counter_get::Position.index);
+static_assert(korvx::speed_get::Axis.index == korvx::acceleration_get::Axis.index &&
+              korvx::speed_get::Speed.index == korvx::acceleration_get::Acceleration.index);
+static_assert(korvx::cmd_counter_set::Axes.index == korvx::pos_counter_set::Axes.index &&
+              korvx::cmd_counter_set::Position.index == korvx::pos_counter_set::Position.index);
+
 std::uint16_t read_counter(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out, std::uint16_t command) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
-    out.w[1] = axis ? read_data32(ctx, axis, command) : 0;
+    using namespace korvx::cmd_counter_get;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
+    put(out, Position, axis ? read_data32(ctx, axis, command) : 0);
     return DRV_SUCCESS;
 }
 
 std::uint16_t read_value16(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out, std::uint16_t command) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
-    out.w[1] = axis ? read_data16(ctx, axis, command) : 0;
+    using namespace korvx::speed_get;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
+    put(out, Speed, axis ? read_data16(ctx, axis, command) : 0);
     return DRV_SUCCESS;
 }
 
 std::uint16_t set_counter(DeviceContext& ctx, const MotionRequest& in, std::uint16_t command) {
-    const std::uint16_t axes = named_axes(in.w[1]);
-    if (axes != 0) write_data32(ctx, axes, command, u32(in, 2));
+    using namespace korvx::cmd_counter_set;
+    const std::uint16_t axes = named_axes(get(in, Axes));
+    if (axes != 0) write_data32(ctx, axes, command, get(in, Position));
     return DRV_SUCCESS;
 }
 
@@ -41,9 +53,10 @@ constexpr std::uint16_t active(std::uint16_t inputs, unsigned input_bit, std::ui
 // drive, while the RR0 error bit follows the inputs: a drive ended by a
 // transient alarm or emergency stop still counts as ended with an error.
 std::uint16_t handle_motion_done_get(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    out.w[1] = 0;
-    out.w[2] = 0;
-    const std::uint16_t axis = lowest_axis(in.w[1]);
+    using namespace korvx::motion_done;
+    put(out, Done, 0);
+    put(out, EndStatus, 0);
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
     AxisState& state = ctx.axis[axis_index(axis)];
 
@@ -75,19 +88,21 @@ std::uint16_t handle_motion_done_get(DeviceContext& ctx, const MotionRequest& in
         update_mode_field(ctx, axis_index(axis), ModeRegister::Wr1, kStopEnablesKeep, 0);
 
     status |= search_stop;
-    out.w[1] = 1;
-    out.w[2] = status != 0 ? status : END_FIXED_PULSE;
+    put(out, Done, 1);
+    put(out, EndStatus, status != 0 ? status : END_FIXED_PULSE);
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_error_status_get(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    out.w[1] = read_error_status(ctx, named_axes(in.w[1]));
+    using namespace korvx::error_status;
+    put(out, Errors, read_error_status(ctx, named_axes(get(in, Axis))));
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_mdi_status_get(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
-    out.w[1] = 0;
+    using namespace korvx::mdi_status;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
+    put(out, Status, 0);
     if (axis == 0) return DRV_SUCCESS;
     const unsigned index = axis_index(axis);
     const std::uint16_t rr0 = read_rr0(ctx);
@@ -105,13 +120,14 @@ std::uint16_t handle_mdi_status_get(DeviceContext& ctx, const MotionRequest& in,
     word |= active(inputs, 0, wr1, 0) << 6;  // near-home
     if (wr2 & 0x8000) word |= active(inputs, 6, wr2, 14) << 8;  // in-position
     word |= active(inputs, 2, wr1, 4) << 9;  // index
-    out.w[1] = word;
+    put(out, Status, word);
     return DRV_SUCCESS;
 }
 
 std::uint16_t handle_int_status_get(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out) {
-    const std::uint16_t axis = lowest_axis(in.w[1]);
-    out.w[1] = axis ? read_axis_register(ctx, axis, Transaction::ReadRr3) & 0xFE : 0;
+    using namespace korvx::int_status;
+    const std::uint16_t axis = lowest_axis(get(in, Axis));
+    put(out, Status, axis ? read_axis_register(ctx, axis, Transaction::ReadRr3) & 0xFE : 0);
     return DRV_SUCCESS;
 }
 
