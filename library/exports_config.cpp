@@ -37,7 +37,8 @@ ResultCode tavro_set_enc_cfg(BYTE slot, WORD axis, WORD mode, WORD /*unused*/) {
 ResultCode tavro_set_limit(BYTE slot, WORD axis, WORD logic, WORD stopMode) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (const auto rc = check_request_params(KORVX_REQ_LIMIT_SENSOR_SET, logic, stopMode, 0, 0)) return rc;
-    MotionRequest r = korvx::record(korvx::limit_sensor::Request{.Axes = axis, .Bits = static_cast<WORD>(logic | stopMode)});
+    MotionRequest r =
+        korvx::record(korvx::limit_sensor::Request{.Axes = axis, .Bits = static_cast<WORD>(logic | stopMode)});
     return send_unmapped(slot, KORVX_REQ_LIMIT_SENSOR_SET, r, ERROR_LIMIT_SENSOR_SET);
 }
 
@@ -76,11 +77,12 @@ ResultCode tavro_set_filter(BYTE slot, WORD axis, WORD enable, WORD inputs, WORD
 ResultCode tavro_set_softlimit(BYTE slot, WORD axis, WORD enable, WORD source, LONG plusLimit, LONG minusLimit) {
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     if (const auto rc = check_request_params(KORVX_REQ_SW_LIMIT_SET, enable, source, 0, 0)) return rc;
-    MotionRequest r = korvx::record(korvx::sw_limit::Request{.Axis = axis,
-                                                             .Enable = enable == kSoftLimitsOn ? kSoftLimitsOn : WORD{0},
-                                                             .Source = source,
-                                                             .PlusLimit = plusLimit,
-                                                             .MinusLimit = minusLimit});
+    MotionRequest r =
+        korvx::record(korvx::sw_limit::Request{.Axis = axis,
+                                               .Enable = enable == kSoftLimitsOn ? kSoftLimitsOn : WORD{0},
+                                               .Source = source,
+                                               .PlusLimit = plusLimit,
+                                               .MinusLimit = minusLimit});
     return send_mapped(slot, KORVX_REQ_SW_LIMIT_SET, r, ERROR_SW_LIMIT_SET);
 }
 

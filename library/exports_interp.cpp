@@ -55,16 +55,17 @@ ResultCode tavro_t_line2_move(BYTE slot, WORD axis1, WORD axis2, DWORD sv, DWORD
         return rc;
     SpeedProfile profile = line_profile(sv, v, a, d);
     if (const auto rc = convert_profile(slot, AXIS_X, profile)) return rc;
-    MotionRequest r = korvx::record(korvx::t_line2::Request{.Assignment = kAssignmentXY,
-                                                            .StartSpeed = profile.svRegister,
-                                                            .DriveSpeed = profile.vRegister,
-                                                            .Acceleration = profile.aRegister,
-                                                            .Deceleration = profile.dRegister,
-                                                            .ProfileMode = sv == v ? kConstantSpeedMode : trapezoid_mode(a, d),
-                                                            .XPulses = dx,
-                                                            .YPulses = dy,
-                                                            .AccelOffset = ao,
-                                                            .BlockFlag = blockFlag});
+    MotionRequest r =
+        korvx::record(korvx::t_line2::Request{.Assignment = kAssignmentXY,
+                                              .StartSpeed = profile.svRegister,
+                                              .DriveSpeed = profile.vRegister,
+                                              .Acceleration = profile.aRegister,
+                                              .Deceleration = profile.dRegister,
+                                              .ProfileMode = sv == v ? kConstantSpeedMode : trapezoid_mode(a, d),
+                                              .XPulses = dx,
+                                              .YPulses = dy,
+                                              .AccelOffset = ao,
+                                              .BlockFlag = blockFlag});
     return send_mapped(slot, KORVX_REQ_T_LINE2_START, r, ERROR_T_LINE2_START);
 }
 

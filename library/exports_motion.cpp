@@ -8,7 +8,7 @@ using namespace tavro::lib;
 namespace {
 
 constexpr WORD kVringOn = 16;
-constexpr WORD kVringBit = 0x40;          // WR3 bit 6
+constexpr WORD kVringBit = 0x40;  // WR3 bit 6
 constexpr WORD kAvoidTriangleOn = 8;
 constexpr WORD kAvoidTriangleBit = 0x20;  // WR3 bit 5
 constexpr WORD kMpgModes[] = {0, 16, 24};
@@ -99,8 +99,8 @@ ResultCode tavro_set_vring(BYTE slot, WORD axis, WORD enable, DWORD ring) {
     if (const auto rc = check_request_params(KORVX_REQ_VRING_SET, enable, 0, 0, 0)) return rc;
     if (const auto rc = check_slot_axis(slot, axis, AXIS_SKIP)) return rc;
     const WORD ring_enable = enable == kVringOn ? kVringBit : 0;
-    MotionRequest r = korvx::record(
-        korvx::vring::Request{.Axis = axis, .Enable = ring_enable, .Ring = static_cast<LONG>(ring)});
+    MotionRequest r =
+        korvx::record(korvx::vring::Request{.Axis = axis, .Enable = ring_enable, .Ring = static_cast<LONG>(ring)});
     return send_mapped(slot, KORVX_REQ_VRING_SET, r, ERROR_VRING_SET);
 }
 
@@ -115,8 +115,8 @@ ResultCode tavro_set_mpg(BYTE slot, WORD axis, WORD mode, WORD pulseRatio, DWORD
         if (speed < needed) return ERROR_INVALID_MPG_SPEED;
         if (!speed_to_register(slot, axis, speed, speed_register)) return ERROR_INVALID_MPG_SPEED;
     }
-    MotionRequest r = korvx::record(
-        korvx::mpg::Request{.Axis = axis, .Mode = mode, .Pulses = pulseRatio, .Speed = speed_register});
+    MotionRequest r =
+        korvx::record(korvx::mpg::Request{.Axis = axis, .Mode = mode, .Pulses = pulseRatio, .Speed = speed_register});
     return send_unmapped(slot, KORVX_REQ_MPG_SET, r, ERROR_MPG_SET);
 }
 

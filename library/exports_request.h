@@ -16,5 +16,4 @@ inline ResultCode send_mapped(BYTE slot, KorvxRequest request, MotionRequest& re
     return status == DRV_SUCCESS ? SUCCESS_NO_ERROR : map_driver_status(status, get(record, korvx::kFailingAxes));
 }
 
-
 }  // namespace tavro::lib

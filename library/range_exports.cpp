@@ -8,8 +8,7 @@ extern "C" {
 ResultCode tavro_set_range(BYTE slot, WORD axis, DWORD range) {
     if (range < kRangeMin || range > kRangeMax) return ERROR_INVALID_RANGE;
     if (const ResultCode rc = check_slot_indexed_axis(slot, axis)) return rc;
-    MotionRequest r =
-        korvx::record(korvx::range_change::Request{.Axes = axis, .Range = static_cast<LONG>(range)});
+    MotionRequest r = korvx::record(korvx::range_change::Request{.Axes = axis, .Range = static_cast<LONG>(range)});
     if (!exchange(slot, KORVX_REQ_RANGE_CHANGE, r)) return ERROR_RANGE_CHANGE;
     if (const WORD status = motion_request_status(r); status != DRV_SUCCESS)
         return map_driver_status(status, get(r, korvx::kFailingAxes));

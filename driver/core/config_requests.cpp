@@ -86,7 +86,8 @@ std::uint16_t handle_inp_set(DeviceContext& ctx, const MotionRequest& in, Motion
             update_mode_field(ctx, i, ModeRegister::Wr2, 0xFFFF, 0);
         } else if (control == kInpChipOnly) {
             const std::uint16_t shadow = read_shadow(ctx, i, ModeRegister::Wr2);
-            RegisterTransaction t{&ctx, axis_mask(i), static_cast<std::uint16_t>((shadow & 0x3FFF) | get(in, Bits)), 0, 0};
+            RegisterTransaction t{&ctx, axis_mask(i), static_cast<std::uint16_t>((shadow & 0x3FFF) | get(in, Bits)), 0,
+                                  0};
             run_register_transaction(Transaction::WriteWr2, t);
         } else {
             update_mode_field(ctx, i, ModeRegister::Wr2, 0x3FFF, get(in, Bits));

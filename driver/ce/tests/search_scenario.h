@@ -4,9 +4,7 @@
 // build of the core their done query carries.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 
 #include "platform/hw/machine.h"
 #include "platform/hw/mcx31x.h"
@@ -27,24 +25,26 @@ home = -18000
 // `request(number, record)` sends one request on the card's open device.
 template <typename Request>
 std::uint16_t search_enables_after_searches(Request request, tavro::hw::Machine& machine, tavro::hw::Mcx31x& chip) {
-    auto send = [&](std::uint32_t number, std::initializer_list<std::uint32_t> words) {
-        MotionRequest r{};
-        std::copy(words.begin(), words.end(), r.w + 1);
-        EXPECT_TRUE(request(number, r));
+    auto send = [&]<class Words>(const Words& words) {
+        MotionRequest r = korvx::record(words);
+        EXPECT_TRUE(request(Words::number, r));
         return r;
     };
     auto wait_done = [&] {
         for (int step = 0; step < 12000; ++step) {
-            const MotionRequest r = send(KORVX_REQ_MOTION_DONE_GET, {AXIS_X});
-            if (r.w[1] == 1) return r.w[2];
+            const MotionRequest r = send(korvx::motion_done::Request{.Axis = AXIS_X});
+            if (get(r, korvx::motion_done::Done) == 1) return get(r, korvx::motion_done::EndStatus);
             machine.manual_clock()->advance(tavro::hw::milliseconds(10));
         }
-        return 0u;
+        return std::uint16_t{0};
     };
-    EXPECT_EQ(send(KORVX_REQ_HOME_CFG_SET, {AXIS_X, 0, 0x17}).w[0] & 0xFFFF, DRV_SUCCESS);
-    EXPECT_EQ(send(KORVX_REQ_NEAR_HOME_SEARCH, {AXIS_X, 10, 16, 8, 200}).w[0] & 0xFFFF, DRV_SUCCESS);
+    EXPECT_EQ(motion_request_status(send(korvx::home_cfg::Request{.Axes = AXIS_X, .Levels = 0, .SearchFlags = 0x17})),
+              DRV_SUCCESS);
+    EXPECT_EQ(motion_request_status(send(korvx::near_home_search::Request{
+                  .Axis = AXIS_X, .StartSpeed = 10, .Acceleration = 16, .Deceleration = 8, .DriveSpeed = 200})),
+              DRV_SUCCESS);
     EXPECT_EQ(wait_done(), END_NEAR_HOME);
-    EXPECT_EQ(send(KORVX_REQ_HOME_SEARCH, {AXIS_X, 20}).w[0] & 0xFFFF, DRV_SUCCESS);
+    EXPECT_EQ(motion_request_status(send(korvx::home_search::Request{.Axis = AXIS_X, .DriveSpeed = 20})), DRV_SUCCESS);
     EXPECT_EQ(wait_done(), END_HOME);
     return chip.registers(tavro::hw::kAxisX).wr1 & 0x2A;
 }

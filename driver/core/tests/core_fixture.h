@@ -3,29 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "core.h"
 #include "scripted_chip.h"
 
 namespace tavro::core::test {
 
-// Request words w1, w2, ... in order; w0 is left 0.
-inline MotionRequest make_request(std::initializer_list<std::uint32_t> words) {
-    MotionRequest r{};
-    unsigned k = 1;
-    for (std::uint32_t w : words) r.w[k++] = w;
+inline std::uint16_t status_of(const MotionRequest& r) { return motion_request_status(r); }
+
+// Runs request n on one record for both directions, as the kernel driver's
+// buffer is, and returns the reply.
+inline MotionRequest run_record(DeviceContext& ctx, std::uint32_t n, MotionRequest r) {
+    EXPECT_TRUE(dispatch_request(ctx, n, r, r)) << "request " << n;
     return r;
 }
 
-inline std::uint16_t status_of(const MotionRequest& r) { return motion_request_status(r); }
-
-// Runs request n with w1.. on one record for both directions, as the kernel
-// driver's buffer is, and returns the reply.
-inline MotionRequest run_request(DeviceContext& ctx, std::uint32_t n, std::initializer_list<std::uint32_t> words) {
-    MotionRequest r = make_request(words);
-    EXPECT_TRUE(dispatch_request(ctx, n, r, r)) << "request " << n;
-    return r;
+// The same for a request given by its named words (korvx::<words>::Request).
+template <class Request>
+MotionRequest run_request(DeviceContext& ctx, const Request& request) {
+    return run_record(ctx, Request::number, korvx::record(request));
 }
 
 class ScriptedCard : public ::testing::Test {
@@ -39,11 +34,13 @@ protected:
         chip.clear_log();
     }
 
-    MotionRequest call(std::uint32_t n, std::initializer_list<std::uint32_t> words) {
-        return run_request(ctx, n, words);
+    template <class Request>
+    MotionRequest call(const Request& request) {
+        return run_request(ctx, request);
     }
-    std::uint16_t status(std::uint32_t n, std::initializer_list<std::uint32_t> words) {
-        return status_of(call(n, words));
+    template <class Request>
+    std::uint16_t status(const Request& request) {
+        return status_of(call(request));
     }
 
     ScriptedChip chip{kBase};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "core_fixture.h"
 #include "registers.h"
 
@@ -7,6 +9,16 @@ namespace tavro::core::test {
 namespace {
 
 using Dispatch = ScriptedCard;
+
+// Words w1, w2, ... of a record sent as it is to several requests, whatever
+// each of them calls those words; w0 is left 0. Every request these tests
+// send so names its axes in w1.
+MotionRequest same_words_for_every_request(std::initializer_list<std::uint32_t> words) {
+    MotionRequest r{};
+    unsigned k = 1;
+    for (std::uint32_t w : words) r.w[k++] = w;
+    return r;
+}
 
 TEST_F(Dispatch, EveryRequestOfTheTableIsHandledAndNoOtherNumber) {
     unsigned handled = 0;
@@ -37,14 +49,14 @@ TEST_F(Dispatch, CodesOfTheOtherPlatformGapsAndOddValuesAreNotDecoded) {
     }
     EXPECT_TRUE(chip.accesses.empty());
 
-    MotionRequest r = make_request({1});
+    MotionRequest r{};
     EXPECT_TRUE(dispatch_code(ctx, KorvxPlatform::Ce, korvx::ce::KORVX_IOCTL_RANGES_GET, r, r));
-    EXPECT_EQ(r.w[1], 16000u);
+    EXPECT_EQ(get(r, korvx::ranges::XRange), 16000u);
     EXPECT_TRUE(dispatch_code(ctx, KorvxPlatform::Xp, korvx::xp::KORVX_IOCTL_Z_PHASE_SEARCH, r, r));
 }
 
 TEST_F(Dispatch, StatusGoesIntoTheLowHalfOfWordZeroOnly) {
-    MotionRequest r = make_request({1, 32000});
+    MotionRequest r = korvx::record(korvx::range_change::Request{.Axes = AXIS_X, .Range = 32000});
     r.w[0] = 0xFFFFFFFF;
     dispatch_request(ctx, KORVX_REQ_RANGE_CHANGE, r, r);
     EXPECT_EQ(r.w[0], 0xFFFF8000u);
@@ -56,7 +68,13 @@ TEST_F(Dispatch, StatusGoesIntoTheLowHalfOfWordZeroOnly) {
 }
 
 TEST_F(Dispatch, SeparateRecordsKeepUnwrittenReplyWords) {
-    const MotionRequest in = make_request({AXIS_X, 1, 200, 16, 16, 0, 1000, DIR_POSITIVE, 0});
+    const MotionRequest in = korvx::record(korvx::t_move::Request{.Axis = AXIS_X,
+                                                                  .StartSpeed = 1,
+                                                                  .DriveSpeed = 200,
+                                                                  .Acceleration = 16,
+                                                                  .Deceleration = 16,
+                                                                  .Pulses = 1000,
+                                                                  .Direction = DIR_POSITIVE});
     MotionRequest out{};
     for (auto& w : out.w) w = 0xA5A5A5A5;
     ASSERT_TRUE(dispatch_request(ctx, KORVX_REQ_T_MOVE_START, in, out));
@@ -65,15 +83,40 @@ TEST_F(Dispatch, SeparateRecordsKeepUnwrittenReplyWords) {
     EXPECT_EQ(chip.real_commands().back(), (IssuedCommand{AXIS_X, CMD_FIXED_PLUS, 0}));
 }
 
+// Against the request table: with separate records, a request writes only
+// the reply words the table lists, whether it succeeds or is refused.
+TEST_F(Dispatch, RequestsWriteOnlyTheReplyWordsOfTheTable) {
+    constexpr std::uint32_t kUnwritten = 0xA5A5A5A5;
+    constexpr std::uint16_t kChipStates[] = {0, RR0_X_DRIVING | RR0_Y_DRIVING, RR0_X_ERROR | RR0_Y_ERROR};
+    for (const std::uint16_t rr0 : kChipStates) {
+        for (const KorvxRequestInfo& info : KORVX_REQUESTS) {
+            SetUp();
+            chip.rr0 = rr0;
+            chip.rr2 = {0x3F, 0x3F};
+            MotionRequest in{};
+            for (unsigned k = 1; k < MOTION_REQUEST_WORDS; ++k)
+                if (info.reads(k)) in.w[k] = AXIS_X;
+            MotionRequest out{};
+            for (auto& w : out.w) w = kUnwritten;
+            ASSERT_TRUE(dispatch_request(ctx, info.number, in, out)) << info.name;
+            for (unsigned k = 1; k < MOTION_REQUEST_WORDS; ++k) {
+                if (!info.writes(k)) {
+                    EXPECT_EQ(out.w[k], kUnwritten) << info.name << " w" << k << " rr0 " << rr0;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Dispatch, OneRecordForBothDirectionsIsReadBeforeItIsWritten) {
     // The clear writes w2..w5; w1 of the set is read first from the same record.
-    MotionRequest r = make_request({4, 300});
+    MotionRequest r = korvx::record(korvx::conti_set::Request{.Assignment = 4, .DriveSpeed = 300});
     dispatch_request(ctx, KORVX_REQ_CONTI_INTERP_SET, r, r);
-    r = make_request({});
+    r = korvx::record(korvx::conti_clear::Request{});
     dispatch_request(ctx, KORVX_REQ_CONTI_INTERP_CLEAR, r, r);
     EXPECT_EQ(status_of(r), DRV_SUCCESS);
-    EXPECT_EQ(r.w[2], AXIS_Y);
-    EXPECT_EQ(r.w[4], 16000u);
+    EXPECT_EQ(get(r, korvx::conti_clear::RestoreAxis), AXIS_Y);
+    EXPECT_EQ(get(r, korvx::conti_clear::SavedRange), 16000u);
 }
 
 TEST_F(Dispatch, AxisRequestsNamingNoAxisChangeNothingAndReplyZeros) {
@@ -89,18 +132,21 @@ TEST_F(Dispatch, AxisRequestsNamingNoAxisChangeNothingAndReplyZeros) {
     for (std::uint32_t mask : {0u, 4u, 0xFFF0u}) {
         for (KorvxRequest n : axis_requests) {
             chip.clear_log();
-            MotionRequest r = make_request({mask, 3, 0x20, 1000, 1000, 0, 1000, 1, 0, 1});
+            MotionRequest r = same_words_for_every_request({mask, 3, 0x20, 1000, 1000, 0, 1000, 1, 0, 1});
             dispatch_request(ctx, n, r, r);
             EXPECT_EQ(status_of(r), DRV_SUCCESS) << n << " mask " << mask;
             EXPECT_TRUE(chip.written_offsets().empty()) << n << " mask " << mask;
         }
         for (KorvxRequest n : {KORVX_REQ_OUT1_GET, KORVX_REQ_MOTION_DONE_GET, KORVX_REQ_CMD_COUNTER_GET,
                                KORVX_REQ_MDI_STATUS_GET, KORVX_REQ_SPEED_GET, KORVX_REQ_IN3_GET}) {
-            MotionRequest r = make_request({mask, 0xAAAA, 0xBBBB});
+            MotionRequest r = same_words_for_every_request({mask, 0xAAAA, 0xBBBB});
             dispatch_request(ctx, n, r, r);
             EXPECT_EQ(r.w[1], 0u) << n;
-            if (n == KORVX_REQ_MOTION_DONE_GET || n == KORVX_REQ_IN3_GET) {
-                EXPECT_EQ(r.w[2], 0u) << n;
+            // The other result words these requests reply are 0 as well.
+            for (unsigned k = 2; k < MOTION_REQUEST_WORDS; ++k) {
+                if (korvx_request_info(n)->writes(k)) {
+                    EXPECT_EQ(r.w[k], 0u) << n << " w" << k;
+                }
             }
         }
     }
@@ -109,12 +155,12 @@ TEST_F(Dispatch, AxisRequestsNamingNoAxisChangeNothingAndReplyZeros) {
 
 TEST_F(Dispatch, CardTypeAndResetReplies) {
     ctx.cardType = 77;
-    EXPECT_EQ(call(KORVX_REQ_CARD_TYPE_GET, {}).w[1], 77u);
-    call(KORVX_REQ_RANGE_CHANGE, {AXIS_XY, 800000});
-    const MotionRequest r = call(KORVX_REQ_MCX31x_RESET, {});
-    EXPECT_EQ(r.w[1], 16000u);
-    EXPECT_EQ(r.w[2], 16000u);
-    EXPECT_EQ(call(KORVX_REQ_RANGES_GET, {}).w[2], 16000u);
+    EXPECT_EQ(get(call(korvx::card_type::Request{}), korvx::card_type::ModuleId), 77u);
+    call(korvx::range_change::Request{.Axes = AXIS_XY, .Range = 800000});
+    const MotionRequest r = call(korvx::chip_reset::Request{});
+    EXPECT_EQ(get(r, korvx::chip_reset::XRange), 16000u);
+    EXPECT_EQ(get(r, korvx::chip_reset::YRange), 16000u);
+    EXPECT_EQ(get(call(korvx::ranges::Request{}), korvx::ranges::YRange), 16000u);
 }
 
 TEST(RequestNames, NamesAndCodesOfBothPlatforms) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core_fixture.h"
 #include "registers.h"
 
@@ -8,7 +10,24 @@ namespace {
 
 using Interp = ScriptedCard;
 
-MotionRequest line_request() { return make_request({4, 10, 300, 20, 15, 2, 1000, 500, 3, 0}); }
+MotionRequest line_request() {
+    return korvx::record(korvx::t_line2::Request{.Assignment = 4,
+                                                 .StartSpeed = 10,
+                                                 .DriveSpeed = 300,
+                                                 .Acceleration = 20,
+                                                 .Deceleration = 15,
+                                                 .ProfileMode = 2,
+                                                 .XPulses = 1000,
+                                                 .YPulses = 500,
+                                                 .AccelOffset = 3,
+                                                 .BlockFlag = 0});
+}
+
+// The three starts carry their axis assignment in the same word, and the
+// line record is sent as it is to each of them.
+static_assert(korvx::t_line2::Assignment.index == korvx::s_line2::Assignment.index &&
+              korvx::t_line2::Assignment.index == korvx::t_arc2::Assignment.index);
+constexpr auto kAssignment = korvx::t_line2::Assignment;
 
 TEST_F(Interp, LineStartProgramsTheMasterAndBothEndPoints) {
     ctx.wr5Shadow = 0x0301;
@@ -36,15 +55,16 @@ TEST_F(Interp, SecondStartIsRefusedUntilTheDoneQueryOnXSeesTheEnd) {
         r.w[0] = 0x12340000;
         dispatch_request(ctx, n, r, r);
         EXPECT_EQ(r.w[0], 0x1234800Eu) << n;
-        EXPECT_EQ(r.w[1], 0u) << n;
+        EXPECT_EQ(get(r, kAssignment), 0u) << n;
         EXPECT_EQ(ctx.axis[0].stopReason, STOP_REASON_INTERP) << "recorded although refused";
         EXPECT_TRUE(chip.real_commands().empty());
     }
-    EXPECT_EQ(status(KORVX_REQ_CONTI_INTERP_SET, {4, 100}), DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
+    EXPECT_EQ(status(korvx::conti_set::Request{.Assignment = 4, .DriveSpeed = 100}),
+              DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
 
-    call(KORVX_REQ_MOTION_DONE_GET, {AXIS_Y});
+    call(korvx::motion_done::Request{.Axis = AXIS_Y});
     EXPECT_EQ(ctx.interpBusy, INTERP_LINE_ARC) << "a done query on Y does not end it";
-    EXPECT_EQ(call(KORVX_REQ_MOTION_DONE_GET, {AXIS_X}).w[1], 1u);
+    EXPECT_EQ(get(call(korvx::motion_done::Request{.Axis = AXIS_X}), korvx::motion_done::Done), 1u);
     EXPECT_EQ(ctx.interpBusy, 0u);
     r = line_request();
     dispatch_request(ctx, KORVX_REQ_T_LINE2_START, r, r);
@@ -57,7 +77,7 @@ TEST_F(Interp, AssignmentNamesTheMasterWhoseStopReasonIsRecorded) {
         ctx.interpBusy = INTERP_LINE_ARC;  // refused, so only the record happens
         ctx.axis[0].stopReason = ctx.axis[1].stopReason = 0;
         MotionRequest r = line_request();
-        r.w[1] = assignment;
+        put(r, kAssignment, assignment);
         dispatch_request(ctx, KORVX_REQ_S_LINE2_START, r, r);
         for (int a = 0; a < 2; ++a)
             EXPECT_EQ(ctx.axis[a].stopReason, a == axis ? STOP_REASON_INTERP : 0u) << assignment;
@@ -65,7 +85,17 @@ TEST_F(Interp, AssignmentNamesTheMasterWhoseStopReasonIsRecorded) {
 }
 
 TEST_F(Interp, ArcStartWithConstantSpeedWritesNoDecelerationPoint) {
-    call(KORVX_REQ_T_ARC2_START, {4, 10, 300, 20, ARC_CCW, 0x1000, 100, 200, 300, 400, 999});
+    call(korvx::t_arc2::Request{.Assignment = 4,
+                                .StartSpeed = 10,
+                                .DriveSpeed = 300,
+                                .Acceleration = 20,
+                                .ArcCommand = ARC_CCW,
+                                .ProfileMode = 0x1000,
+                                .CentreX = 100,
+                                .CentreY = 200,
+                                .EndX = 300,
+                                .EndY = 400,
+                                .DecelPoint = 999});
     const std::vector<IssuedCommand> expected = {
         {AXIS_X, CMD_DRIVE_SPEED, 300},   {AXIS_X, CMD_ACCELERATION, 20},   {AXIS_X, CMD_START_SPEED, 300},
         {AXIS_X, CMD_OUTPUT_PULSES, 300}, {AXIS_Y, CMD_OUTPUT_PULSES, 400}, {AXIS_X, CMD_CIRCLE_CENTRE, 100},
@@ -80,39 +110,53 @@ TEST_F(Interp, ArcStartWithConstantSpeedWritesNoDecelerationPoint) {
 // one that cannot run, before any write (not even the stop-reason record).
 TEST_F(Interp, ArcWordsOtherThanTheArcCommandsAreRefusedWithoutAWrite) {
     const std::uint16_t wr1 = ctx.axis[0].wr1Shadow;
-    for (std::uint32_t word : {0x0120u, 0x8000u, 0x30u, 0x22u, 0u}) {
+    for (std::uint16_t word : {0x0120, 0x8000, 0x30, 0x22, 0}) {
         chip.clear_log();
-        const MotionRequest r = call(KORVX_REQ_T_ARC2_START, {4, 10, 300, 20, word, 1, 100, 200, 300, 400, 999});
+        const MotionRequest r = call(korvx::t_arc2::Request{.Assignment = 4,
+                                                            .StartSpeed = 10,
+                                                            .DriveSpeed = 300,
+                                                            .Acceleration = 20,
+                                                            .ArcCommand = word,
+                                                            .ProfileMode = 1,
+                                                            .CentreX = 100,
+                                                            .CentreY = 200,
+                                                            .EndX = 300,
+                                                            .EndY = 400,
+                                                            .DecelPoint = 999});
         EXPECT_EQ(status_of(r), DRV_ERROR_INTERPOLATION_NOT_COMPLETE) << "word " << word;
-        EXPECT_EQ(r.w[1], 0u);
+        EXPECT_EQ(get(r, kAssignment), 0u);
         EXPECT_TRUE(chip.written_offsets().empty()) << "word " << word;
         EXPECT_EQ(ctx.interpBusy, 0u);
         EXPECT_EQ(ctx.axis[0].stopReason, 0u);
         EXPECT_EQ(ctx.axis[0].wr1Shadow, wr1);
     }
-    call(KORVX_REQ_CONTI_INTERP_SET, {4, 100});
+    call(korvx::conti_set::Request{.Assignment = 4, .DriveSpeed = 100});
     chip.clear_log();
-    const MotionRequest r = call(KORVX_REQ_CONTI_INTERP_ARC2_MOVE, {0x0121, 1, 2, 3, 4, 0});
+    const MotionRequest r = call(korvx::conti_arc2::Request{
+        .ArcCommand = 0x0121, .CentreX = 1, .CentreY = 2, .EndX = 3, .EndY = 4, .Continue = 0});
     EXPECT_EQ(status_of(r), DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
-    EXPECT_EQ(r.w[1], 0u);
+    EXPECT_EQ(get(r, korvx::conti_arc2::FailingAxes), 0u);
     EXPECT_TRUE(chip.accesses.empty());
     // The two arc commands still start.
-    EXPECT_EQ(status(KORVX_REQ_CONTI_INTERP_ARC2_MOVE, {ARC_CCW, 1, 2, 3, 4, 0}), DRV_SUCCESS);
+    EXPECT_EQ(status(korvx::conti_arc2::Request{
+                  .ArcCommand = ARC_CCW, .CentreX = 1, .CentreY = 2, .EndX = 3, .EndY = 4, .Continue = 0}),
+              DRV_SUCCESS);
     EXPECT_EQ(chip.real_commands().back().code, ARC_CCW);
 }
 
 TEST_F(Interp, ContinuousSetRecordsYsRangeAndSwitchesToConstantVectorSpeed) {
-    call(KORVX_REQ_RANGE_CHANGE, {AXIS_Y, 123456});
+    call(korvx::range_change::Request{.Axes = AXIS_Y, .Range = 123456});
     chip.clear_log();
-    EXPECT_EQ(status(KORVX_REQ_CONTI_INTERP_SET, {4, 700}), DRV_SUCCESS);
+    EXPECT_EQ(status(korvx::conti_set::Request{.Assignment = 4, .DriveSpeed = 700}), DRV_SUCCESS);
     EXPECT_EQ(ctx.interpBusy, INTERP_CONTI);
     EXPECT_EQ(chip.wr5 & 0x0300, 0x0100);
     const std::vector<IssuedCommand> expected = {
         {AXIS_X, CMD_DRIVE_SPEED, 0x102BC}, {AXIS_X, CMD_START_SPEED, 0x102BC}, {0, CMD_DECEL_DISABLE, 0x102BC}};
     EXPECT_EQ(chip.real_commands(), expected);
     EXPECT_EQ(ctx.contiState.savedRange, 123456u);
-    EXPECT_EQ(status(KORVX_REQ_CONTI_INTERP_SET, {4, 700}), DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
-    EXPECT_EQ(status(KORVX_REQ_T_LINE2_START, {4}), DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
+    EXPECT_EQ(status(korvx::conti_set::Request{.Assignment = 4, .DriveSpeed = 700}),
+              DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
+    EXPECT_EQ(status(korvx::t_line2::Request{.Assignment = 4}), DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
 }
 
 TEST_F(Interp, ContinuousRequestsRefuseInTheirOrder) {
@@ -120,9 +164,9 @@ TEST_F(Interp, ContinuousRequestsRefuseInTheirOrder) {
         const char* what;
         bool set;
         std::uint16_t rr0;
-        std::uint32_t flag;
+        std::uint16_t flag;
         std::uint16_t status;
-        std::uint32_t w1;
+        std::uint16_t w1;
     };
     constexpr std::uint16_t kReady = RR0_NEXT_SEGMENT_READY;
     const Case cases[] = {
@@ -138,26 +182,33 @@ TEST_F(Interp, ContinuousRequestsRefuseInTheirOrder) {
     for (const auto& c : cases) {
         for (KorvxRequest n : {KORVX_REQ_CONTI_INTERP_LINE2_MOVE, KORVX_REQ_CONTI_INTERP_ARC2_MOVE}) {
             SetUp();
-            if (c.set) call(KORVX_REQ_CONTI_INTERP_SET, {4, 100});
+            if (c.set) call(korvx::conti_set::Request{.Assignment = 4, .DriveSpeed = 100});
             chip.rr0 = c.rr0;
             chip.clear_log();
             const bool line = n == KORVX_REQ_CONTI_INTERP_LINE2_MOVE;
-            MotionRequest r = line ? make_request({77, 88, c.flag}) : make_request({ARC_CW, 1, 2, 3, 4, c.flag});
+            MotionRequest r =
+                line ? korvx::record(korvx::conti_line2::Request{.XPulses = 77, .YPulses = 88, .Continue = c.flag})
+                     : korvx::record(korvx::conti_arc2::Request{
+                           .ArcCommand = ARC_CW, .CentreX = 1, .CentreY = 2, .EndX = 3, .EndY = 4, .Continue = c.flag});
             dispatch_request(ctx, n, r, r);
             EXPECT_EQ(status_of(r), c.status) << c.what << " " << n;
+            // Both segments reply their failing axes in the word that carries
+            // the line's X count or the arc's command.
+            static_assert(korvx::conti_line2::FailingAxes.index == korvx::conti_arc2::FailingAxes.index);
+            const std::uint16_t reply = get(r, korvx::conti_line2::FailingAxes);
             if (c.status != DRV_SUCCESS) {
-                EXPECT_EQ(r.w[1], c.w1) << c.what << " " << n;
+                EXPECT_EQ(reply, c.w1) << c.what << " " << n;
                 EXPECT_TRUE(chip.real_commands().empty()) << c.what;
             } else {
                 EXPECT_EQ(chip.real_commands().back().code, line ? std::uint16_t{CMD_LINE} : ARC_CW);
-                EXPECT_EQ(r.w[1], line ? 77u : ARC_CW) << "an accepted segment leaves w1 as it was sent";
+                EXPECT_EQ(reply, line ? 77u : ARC_CW) << "an accepted segment leaves the word as it was sent";
             }
         }
     }
 }
 
 TEST_F(Interp, QueuedSegmentThatMissedTheRunningInterpolationIsReportedStopped) {
-    call(KORVX_REQ_CONTI_INTERP_SET, {4, 100});
+    call(korvx::conti_set::Request{.Assignment = 4, .DriveSpeed = 100});
     // RR0 reads X driving and ready until the segment's command, then X stands.
     struct EndingChip final : PortAccess {
         ScriptedChip* chip;
@@ -170,54 +221,69 @@ TEST_F(Interp, QueuedSegmentThatMissedTheRunningInterpolationIsReportedStopped) 
     ending.chip = &chip;
     ctx.ports = &ending;
     chip.rr0 = RR0_X_DRIVING | RR0_NEXT_SEGMENT_READY;
-    const MotionRequest r = call(KORVX_REQ_CONTI_INTERP_LINE2_MOVE, {10, 20, 1});
+    const MotionRequest r = call(korvx::conti_line2::Request{.XPulses = 10, .YPulses = 20, .Continue = 1});
     EXPECT_EQ(status_of(r), DRV_ERROR_CONTI_INTERP_STOPPED);
-    EXPECT_EQ(r.w[1], 0u);
+    EXPECT_EQ(get(r, korvx::conti_line2::FailingAxes), 0u);
     EXPECT_EQ(chip.real_commands().back().code, CMD_LINE) << "the segment was written";
 }
 
 TEST_F(Interp, NextReady) {
-    EXPECT_EQ(status(KORVX_REQ_CONTI_INTERP_NEXT_READY, {}), DRV_ERROR_CONTI_INTERP_NOT_SET);
-    call(KORVX_REQ_CONTI_INTERP_SET, {4, 100});
-    EXPECT_EQ(status(KORVX_REQ_CONTI_INTERP_NEXT_READY, {}), DRV_ERROR_CONTI_INTERP_NOT_RUNNING);
+    EXPECT_EQ(status(korvx::conti_next_ready::Request{}), DRV_ERROR_CONTI_INTERP_NOT_SET);
+    call(korvx::conti_set::Request{.Assignment = 4, .DriveSpeed = 100});
+    EXPECT_EQ(status(korvx::conti_next_ready::Request{}), DRV_ERROR_CONTI_INTERP_NOT_RUNNING);
     chip.rr0 = RR0_X_DRIVING | RR0_Y_ERROR;
-    MotionRequest r = call(KORVX_REQ_CONTI_INTERP_NEXT_READY, {});
+    MotionRequest r = call(korvx::conti_next_ready::Request{});
     EXPECT_EQ(status_of(r), DRV_ERROR_OCCURS_IN_AXES);
-    EXPECT_EQ(r.w[1], AXIS_Y);
+    EXPECT_EQ(get(r, korvx::conti_next_ready::FailingAxes), AXIS_Y);
     chip.rr0 = RR0_X_DRIVING;
-    EXPECT_EQ(call(KORVX_REQ_CONTI_INTERP_NEXT_READY, {0, 0, 9}).w[2], 0u);
+    r = MotionRequest{};
+    put(r, korvx::conti_next_ready::Ready, 9);
+    EXPECT_EQ(get(run_record(ctx, KORVX_REQ_CONTI_INTERP_NEXT_READY, r), korvx::conti_next_ready::Ready), 0u);
     chip.rr0 = RR0_X_DRIVING | RR0_NEXT_SEGMENT_READY;
-    EXPECT_EQ(call(KORVX_REQ_CONTI_INTERP_NEXT_READY, {}).w[2], 1u);
+    EXPECT_EQ(get(call(korvx::conti_next_ready::Request{}), korvx::conti_next_ready::Ready), 1u);
+}
+
+// The restore axes and saved ranges of the clear's reply.
+std::array<std::uint32_t, 4> restore_words(const MotionRequest& r) {
+    using namespace korvx::conti_clear;
+    return {get(r, RestoreAxis), get(r, RestoreAxis2), get(r, SavedRange), get(r, SavedRange2)};
+}
+
+// A record of nines: the clear reads no word, and replies in each of these.
+MotionRequest nines() {
+    MotionRequest r{};
+    for (unsigned k = 1; k <= korvx::conti_clear::SavedRange2.index; ++k) r.w[k] = 9;
+    return r;
 }
 
 TEST_F(Interp, ClearRepliesTheSavedRangeOnceAndOnlyWhenNothingDrives) {
-    MotionRequest r = make_request({9, 9, 9, 9, 9});
+    MotionRequest r = nines();
     dispatch_request(ctx, KORVX_REQ_CONTI_INTERP_CLEAR, r, r);
     EXPECT_EQ(status_of(r), DRV_ERROR_CONTI_INTERP_NOT_SET);
-    EXPECT_EQ((std::array{r.w[2], r.w[3], r.w[4], r.w[5]}), (std::array<std::uint32_t, 4>{}));
+    EXPECT_EQ(restore_words(r), (std::array<std::uint32_t, 4>{}));
 
-    call(KORVX_REQ_RANGE_CHANGE, {AXIS_Y, 50000});
-    call(KORVX_REQ_CONTI_INTERP_SET, {4, 100});
+    call(korvx::range_change::Request{.Axes = AXIS_Y, .Range = 50000});
+    call(korvx::conti_set::Request{.Assignment = 4, .DriveSpeed = 100});
 
     // A segment still drives Y: the clear keeps the record, so the range the
     // caller must restore is not lost.
     chip.rr0 = RR0_Y_DRIVING;
     chip.clear_log();
-    r = make_request({9, 9, 9, 9, 9});
+    r = nines();
     dispatch_request(ctx, KORVX_REQ_CONTI_INTERP_CLEAR, r, r);
     EXPECT_EQ(status_of(r), DRV_ERROR_MOTION_NOT_COMPLETE);
-    EXPECT_EQ((std::array{r.w[2], r.w[3], r.w[4], r.w[5]}), (std::array<std::uint32_t, 4>{}));
+    EXPECT_EQ(restore_words(r), (std::array<std::uint32_t, 4>{}));
     EXPECT_TRUE(chip.written_offsets().empty());
     EXPECT_EQ(ctx.interpBusy, INTERP_CONTI);
 
     chip.rr0 = 0;
-    r = call(KORVX_REQ_CONTI_INTERP_CLEAR, {});
+    r = call(korvx::conti_clear::Request{});
     EXPECT_EQ(status_of(r), DRV_SUCCESS);
-    EXPECT_EQ((std::array{r.w[2], r.w[3], r.w[4], r.w[5]}), (std::array<std::uint32_t, 4>{AXIS_Y, 0, 50000, 0}));
+    EXPECT_EQ(restore_words(r), (std::array<std::uint32_t, 4>{AXIS_Y, 0, 50000, 0}));
     EXPECT_EQ(ctx.interpBusy, 0u);
     EXPECT_EQ(chip.wr5 & 0x0300, 0);
     EXPECT_EQ(chip.real_commands().back(), (IssuedCommand{0, CMD_DECEL_ENABLE, 100}));
-    EXPECT_EQ(status(KORVX_REQ_CONTI_INTERP_CLEAR, {}), DRV_ERROR_CONTI_INTERP_NOT_SET);
+    EXPECT_EQ(status(korvx::conti_clear::Request{}), DRV_ERROR_CONTI_INTERP_NOT_SET);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <memory>
 
 #include "core.h"
@@ -56,11 +55,13 @@ protected:
     // The chip model, or nullptr while the card carries the plain register stub.
     hw::Mcx31x* chip() { return dynamic_cast<hw::Mcx31x*>(&machine->tavrof(kSlot)->chip()); }
 
-    MotionRequest call(std::uint32_t n, std::initializer_list<std::uint32_t> words) {
-        return run_request(ctx, n, words);
+    template <class Request>
+    MotionRequest call(const Request& request) {
+        return run_request(ctx, request);
     }
-    std::uint16_t status(std::uint32_t n, std::initializer_list<std::uint32_t> words) {
-        return status_of(call(n, words));
+    template <class Request>
+    std::uint16_t status(const Request& request) {
+        return status_of(call(request));
     }
 
     // Advances the clock in steps until the axis's done query reports the end
@@ -68,15 +69,15 @@ protected:
     std::uint16_t wait_done(std::uint16_t axis, hw::Nanos limit = hw::seconds(120),
                             hw::Nanos step = hw::milliseconds(10)) {
         for (hw::Nanos t = 0; t <= limit; t += step) {
-            const MotionRequest r = call(KORVX_REQ_MOTION_DONE_GET, {axis});
-            if (r.w[1] == 1) return static_cast<std::uint16_t>(r.w[2]);
+            const MotionRequest r = call(korvx::motion_done::Request{.Axis = axis});
+            if (get(r, korvx::motion_done::Done) == 1) return get(r, korvx::motion_done::EndStatus);
             clock().advance(step);
         }
         return 0;
     }
 
     std::int32_t logical_position(std::uint16_t axis) {
-        return static_cast<std::int32_t>(call(KORVX_REQ_CMD_COUNTER_GET, {axis}).w[1]);
+        return get(call(korvx::cmd_counter_get::Request{.Axis = axis}), korvx::cmd_counter_get::Position);
     }
 
     std::unique_ptr<hw::Machine> machine;

@@ -13,29 +13,62 @@ using Motion = ModelCard;
 // A 16 = 1,000,000 PPS/s.
 constexpr std::uint32_t kSv = 10, kV = 200, kA = 16;
 
-std::uint32_t s32(std::int32_t v) { return static_cast<std::uint32_t>(v); }
-
 TEST_F(Motion, TrapezoidalMovesEndAtTheirTargetsByThemselves) {
     ASSERT_NE(chip(), nullptr);
-    ASSERT_EQ(status(KORVX_REQ_T_MOVE_START, {AXIS_X, kSv, kV, kA, kA, 0, 10000, DIR_POSITIVE, 0}), DRV_SUCCESS);
-    ASSERT_EQ(status(KORVX_REQ_T_MOVE_START, {AXIS_Y, kSv, kV, kA, 8, 2, 5000, DIR_NEGATIVE, 0}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::t_move::Request{.Axis = AXIS_X,
+                                            .StartSpeed = kSv,
+                                            .DriveSpeed = kV,
+                                            .Acceleration = kA,
+                                            .Deceleration = kA,
+                                            .ProfileMode = 0,
+                                            .Pulses = 10000,
+                                            .Direction = DIR_POSITIVE,
+                                            .AccelOffset = 0}),
+              DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::t_move::Request{.Axis = AXIS_Y,
+                                            .StartSpeed = kSv,
+                                            .DriveSpeed = kV,
+                                            .Acceleration = kA,
+                                            .Deceleration = 8,
+                                            .ProfileMode = 2,
+                                            .Pulses = 5000,
+                                            .Direction = DIR_NEGATIVE,
+                                            .AccelOffset = 0}),
+              DRV_SUCCESS);
     clock().advance(hw::milliseconds(20));
-    EXPECT_EQ(call(KORVX_REQ_MOTION_DONE_GET, {AXIS_X}).w[1], 0u);
-    EXPECT_GT(call(KORVX_REQ_SPEED_GET, {AXIS_X}).w[1], kSv);
-    EXPECT_EQ(status(KORVX_REQ_T_MOVE_START, {AXIS_X, kSv, kV, kA, kA, 0, 10, DIR_POSITIVE, 0}),
+    EXPECT_EQ(get(call(korvx::motion_done::Request{.Axis = AXIS_X}), korvx::motion_done::Done), 0u);
+    EXPECT_GT(get(call(korvx::speed_get::Request{.Axis = AXIS_X}), korvx::speed_get::Speed), kSv);
+    EXPECT_EQ(status(korvx::t_move::Request{.Axis = AXIS_X,
+                                            .StartSpeed = kSv,
+                                            .DriveSpeed = kV,
+                                            .Acceleration = kA,
+                                            .Deceleration = kA,
+                                            .ProfileMode = 0,
+                                            .Pulses = 10,
+                                            .Direction = DIR_POSITIVE,
+                                            .AccelOffset = 0}),
               DRV_ERROR_MOTION_NOT_COMPLETE);
 
     EXPECT_EQ(wait_done(AXIS_X), END_FIXED_PULSE);
     EXPECT_EQ(wait_done(AXIS_Y), END_FIXED_PULSE);
     EXPECT_EQ(logical_position(AXIS_X), 10000);
     EXPECT_EQ(logical_position(AXIS_Y), -5000);
-    EXPECT_EQ(static_cast<std::int32_t>(call(KORVX_REQ_POS_COUNTER_GET, {AXIS_Y}).w[1]), -5000);
-    EXPECT_EQ(call(KORVX_REQ_SPEED_GET, {AXIS_X}).w[1], 0u);
+    EXPECT_EQ(get(call(korvx::pos_counter_get::Request{.Axis = AXIS_Y}), korvx::pos_counter_get::Position), -5000);
+    EXPECT_EQ(get(call(korvx::speed_get::Request{.Axis = AXIS_X}), korvx::speed_get::Speed), 0u);
 }
 
 TEST_F(Motion, SCurveAndConstantSpeedMoves) {
     ASSERT_NE(chip(), nullptr);
-    ASSERT_EQ(status(KORVX_REQ_S_MOVE_START, {AXIS_X, kSv, kV, 1000, 0, 4, 8000, DIR_POSITIVE, 0}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::s_move::Request{.Axis = AXIS_X,
+                                            .StartSpeed = kSv,
+                                            .DriveSpeed = kV,
+                                            .Jerk = 1000,
+                                            .Reserved = 0,
+                                            .ProfileMode = 4,
+                                            .Pulses = 8000,
+                                            .Direction = DIR_POSITIVE,
+                                            .AccelOffset = 0}),
+              DRV_SUCCESS);
     bool saw_s_phase = false;
     for (int i = 0; i < 40 && !saw_s_phase; ++i) {
         clock().advance(hw::milliseconds(2));
@@ -43,7 +76,8 @@ TEST_F(Motion, SCurveAndConstantSpeedMoves) {
         saw_s_phase = phase == hw::DrivePhase::SCurveRising || phase == hw::DrivePhase::SCurveSteady ||
                       phase == hw::DrivePhase::SCurveFalling;
         if (saw_s_phase) {
-            EXPECT_EQ(status(KORVX_REQ_T_DRIVING_SPEED_CHANGE, {AXIS_X, 100, 0, 0}),
+            EXPECT_EQ(status(korvx::speed_change::Request{
+                          .Axis = AXIS_X, .DriveSpeed = 100, .Acceleration = 0, .Deceleration = 0}),
                       DRV_ERROR_INVALID_OPERATION_IN_S_CURVE);
         }
     }
@@ -51,26 +85,37 @@ TEST_F(Motion, SCurveAndConstantSpeedMoves) {
     EXPECT_EQ(wait_done(AXIS_X), END_FIXED_PULSE);
     EXPECT_EQ(logical_position(AXIS_X), 8000);
 
-    ASSERT_EQ(status(KORVX_REQ_CONST_MOVE_START, {AXIS_Y, 50, 0x1000, 2500, DIR_NEGATIVE}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::const_move::Request{
+                  .Axis = AXIS_Y, .DriveSpeed = 50, .ProfileMode = 0x1000, .Pulses = 2500, .Direction = DIR_NEGATIVE}),
+              DRV_SUCCESS);
     clock().advance(hw::milliseconds(10));
-    EXPECT_EQ(call(KORVX_REQ_SPEED_GET, {AXIS_Y}).w[1], 50u) << "constant speed from the start";
+    EXPECT_EQ(get(call(korvx::speed_get::Request{.Axis = AXIS_Y}), korvx::speed_get::Speed), 50u)
+        << "constant speed from the start";
     EXPECT_EQ(wait_done(AXIS_Y), END_FIXED_PULSE);
     EXPECT_EQ(logical_position(AXIS_Y), -2500);
 }
 
 TEST_F(Motion, SpeedChangeAtConstantSpeedAndStop) {
     ASSERT_NE(chip(), nullptr);
-    ASSERT_EQ(status(KORVX_REQ_CONTI_MOVE_START, {AXIS_X, kSv, 100, kA, DIR_POSITIVE}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::conti_move::Request{
+                  .Axes = AXIS_X, .StartSpeed = kSv, .DriveSpeed = 100, .Acceleration = kA, .Direction = DIR_POSITIVE}),
+              DRV_SUCCESS);
     clock().advance(hw::milliseconds(1));
-    EXPECT_EQ(status(KORVX_REQ_T_DRIVING_SPEED_CHANGE, {AXIS_X, 150, 0, 0}), DRV_ERROR_SPEED_CHANGE_IN_ACC_DEC);
+    EXPECT_EQ(
+        status(korvx::speed_change::Request{.Axis = AXIS_X, .DriveSpeed = 150, .Acceleration = 0, .Deceleration = 0}),
+        DRV_ERROR_SPEED_CHANGE_IN_ACC_DEC);
     clock().advance(hw::milliseconds(200));
-    EXPECT_EQ(status(KORVX_REQ_T_DRIVING_SPEED_CHANGE, {AXIS_X, 150, 0, 0}), DRV_SUCCESS);
+    EXPECT_EQ(
+        status(korvx::speed_change::Request{.Axis = AXIS_X, .DriveSpeed = 150, .Acceleration = 0, .Deceleration = 0}),
+        DRV_SUCCESS);
     clock().advance(hw::milliseconds(200));
-    EXPECT_EQ(call(KORVX_REQ_SPEED_GET, {AXIS_X}).w[1], 150u);
+    EXPECT_EQ(get(call(korvx::speed_get::Request{.Axis = AXIS_X}), korvx::speed_get::Speed), 150u);
 
-    EXPECT_EQ(status(KORVX_REQ_MOTION_STOP_SET, {AXIS_X, STOP_DECELERATING}), DRV_SUCCESS);
+    EXPECT_EQ(status(korvx::stop::Request{.Axis = AXIS_X, .StopCommand = STOP_DECELERATING}), DRV_SUCCESS);
     EXPECT_EQ(wait_done(AXIS_X), END_STOP_COMMAND);
-    EXPECT_EQ(status(KORVX_REQ_T_DRIVING_SPEED_CHANGE, {AXIS_X, 150, 0, 0}), DRV_ERROR_MOTION_IS_COMPLETED);
+    EXPECT_EQ(
+        status(korvx::speed_change::Request{.Axis = AXIS_X, .DriveSpeed = 150, .Acceleration = 0, .Deceleration = 0}),
+        DRV_ERROR_MOTION_IS_COMPLETED);
     const std::int32_t stopped_at = logical_position(AXIS_X);
     clock().advance(hw::milliseconds(100));
     EXPECT_EQ(logical_position(AXIS_X), stopped_at);
@@ -78,15 +123,35 @@ TEST_F(Motion, SpeedChangeAtConstantSpeedAndStop) {
 
 TEST_F(Motion, HeldStartsBeginTogetherOnRelease) {
     ASSERT_NE(chip(), nullptr);
-    ASSERT_EQ(status(KORVX_REQ_AXES_MOVE_CHECK, {AXIS_XY, DIR_POSITIVE, DIR_NEGATIVE}), DRV_SUCCESS);
-    ASSERT_EQ(status(KORVX_REQ_DRIVE_HOLD, {AXIS_XY}), DRV_SUCCESS);
-    ASSERT_EQ(status(KORVX_REQ_T_MOVE_START, {AXIS_X, kSv, kV, kA, kA, 0, 3000, DIR_UNCHECKED, 0, DIR_POSITIVE}),
+    ASSERT_EQ(
+        status(korvx::axes_check::Request{.Axes = AXIS_XY, .XDirection = DIR_POSITIVE, .YDirection = DIR_NEGATIVE}),
+        DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::drive_hold::Request{.Axes = AXIS_XY}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::t_move::Request{.Axis = AXIS_X,
+                                            .StartSpeed = kSv,
+                                            .DriveSpeed = kV,
+                                            .Acceleration = kA,
+                                            .Deceleration = kA,
+                                            .ProfileMode = 0,
+                                            .Pulses = 3000,
+                                            .Direction = DIR_UNCHECKED,
+                                            .AccelOffset = 0,
+                                            .RealDirection = DIR_POSITIVE}),
               DRV_SUCCESS);
-    ASSERT_EQ(status(KORVX_REQ_T_MOVE_START, {AXIS_Y, kSv, kV, kA, kA, 0, 3000, DIR_UNCHECKED, 0, DIR_NEGATIVE}),
+    ASSERT_EQ(status(korvx::t_move::Request{.Axis = AXIS_Y,
+                                            .StartSpeed = kSv,
+                                            .DriveSpeed = kV,
+                                            .Acceleration = kA,
+                                            .Deceleration = kA,
+                                            .ProfileMode = 0,
+                                            .Pulses = 3000,
+                                            .Direction = DIR_UNCHECKED,
+                                            .AccelOffset = 0,
+                                            .RealDirection = DIR_NEGATIVE}),
               DRV_SUCCESS);
     clock().advance(hw::milliseconds(50));
     EXPECT_EQ(logical_position(AXIS_X), 0);
-    EXPECT_EQ(status(KORVX_REQ_DRIVE_START, {AXIS_XY}), DRV_SUCCESS);
+    EXPECT_EQ(status(korvx::drive_start::Request{.Axes = AXIS_XY}), DRV_SUCCESS);
     clock().advance(hw::milliseconds(20));
     EXPECT_EQ(logical_position(AXIS_X), -logical_position(AXIS_Y));
     EXPECT_EQ(wait_done(AXIS_X), END_FIXED_PULSE);
@@ -97,14 +162,35 @@ TEST_F(Motion, HeldStartsBeginTogetherOnRelease) {
 
 TEST_F(Motion, LinearInterpolationReachesBothEndPointsAndEndsTheBusyState) {
     ASSERT_NE(chip(), nullptr);
-    ASSERT_EQ(status(KORVX_REQ_T_LINE2_START, {4, kSv, kV, kA, kA, 0, 3000, s32(-4000), 0, 0}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::t_line2::Request{.Assignment = 4,
+                                             .StartSpeed = kSv,
+                                             .DriveSpeed = kV,
+                                             .Acceleration = kA,
+                                             .Deceleration = kA,
+                                             .ProfileMode = 0,
+                                             .XPulses = 3000,
+                                             .YPulses = -4000,
+                                             .AccelOffset = 0,
+                                             .BlockFlag = 0}),
+              DRV_SUCCESS);
     clock().advance(hw::milliseconds(10));
-    EXPECT_EQ(status(KORVX_REQ_OUTPUT_PULSE_CHANGE, {AXIS_X, 10}), DRV_ERROR_CONFLICT_WITH_INTERPOLATION_MOVE);
+    EXPECT_EQ(status(korvx::pulse_change::Request{.Axes = AXIS_X, .Pulses = 10}),
+              DRV_ERROR_CONFLICT_WITH_INTERPOLATION_MOVE);
     EXPECT_EQ(wait_done(AXIS_X), END_FIXED_PULSE);
     EXPECT_EQ(logical_position(AXIS_X), 3000);
     EXPECT_EQ(logical_position(AXIS_Y), -4000);
     EXPECT_EQ(ctx.interpBusy, 0u);
-    ASSERT_EQ(status(KORVX_REQ_S_LINE2_START, {4, kSv, kV, 1000, 0, 4, s32(-3000), 4000, 0, 0}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::s_line2::Request{.Assignment = 4,
+                                             .StartSpeed = kSv,
+                                             .DriveSpeed = kV,
+                                             .Jerk = 1000,
+                                             .Reserved = 0,
+                                             .ProfileMode = 4,
+                                             .XPulses = -3000,
+                                             .YPulses = 4000,
+                                             .AccelOffset = 0,
+                                             .BlockFlag = 0}),
+              DRV_SUCCESS);
     EXPECT_EQ(wait_done(AXIS_X), END_FIXED_PULSE);
     EXPECT_EQ(logical_position(AXIS_X), 0);
     EXPECT_EQ(logical_position(AXIS_Y), 0);
@@ -113,7 +199,18 @@ TEST_F(Motion, LinearInterpolationReachesBothEndPointsAndEndsTheBusyState) {
 TEST_F(Motion, CircularInterpolationEndsOnItsEndPoint) {
     ASSERT_NE(chip(), nullptr);
     // Half a circle of radius 2000 around (2000, 0), constant speed.
-    ASSERT_EQ(status(KORVX_REQ_T_ARC2_START, {4, kSv, 100, kA, ARC_CW, 0x1000, 2000, 0, 4000, 0, 0}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::t_arc2::Request{.Assignment = 4,
+                                            .StartSpeed = kSv,
+                                            .DriveSpeed = 100,
+                                            .Acceleration = kA,
+                                            .ArcCommand = ARC_CW,
+                                            .ProfileMode = 0x1000,
+                                            .CentreX = 2000,
+                                            .CentreY = 0,
+                                            .EndX = 4000,
+                                            .EndY = 0,
+                                            .DecelPoint = 0}),
+              DRV_SUCCESS);
     clock().advance(hw::milliseconds(30));
     EXPECT_NE(logical_position(AXIS_Y), 0) << "the arc leaves the X axis";
     EXPECT_EQ(wait_done(AXIS_X), END_FIXED_PULSE);
@@ -123,27 +220,33 @@ TEST_F(Motion, CircularInterpolationEndsOnItsEndPoint) {
 
 TEST_F(Motion, ContinuousInterpolationRunsItsSegmentsWithoutStopping) {
     ASSERT_NE(chip(), nullptr);
-    ASSERT_EQ(status(KORVX_REQ_CONTI_INTERP_SET, {4, 100}), DRV_SUCCESS);
-    EXPECT_EQ(status(KORVX_REQ_CONTI_INTERP_LINE2_MOVE, {2000, 0, 1}), DRV_ERROR_CONTI_INTERP_NOT_RUNNING);
-    ASSERT_EQ(status(KORVX_REQ_CONTI_INTERP_LINE2_MOVE, {2000, 0, 0}), DRV_SUCCESS);
-    EXPECT_EQ(status(KORVX_REQ_CONTI_INTERP_LINE2_MOVE, {0, 2000, 0}), DRV_ERROR_MOTION_NOT_COMPLETE);
+    ASSERT_EQ(status(korvx::conti_set::Request{.Assignment = 4, .DriveSpeed = 100}), DRV_SUCCESS);
+    EXPECT_EQ(status(korvx::conti_line2::Request{.XPulses = 2000, .YPulses = 0, .Continue = 1}),
+              DRV_ERROR_CONTI_INTERP_NOT_RUNNING);
+    ASSERT_EQ(status(korvx::conti_line2::Request{.XPulses = 2000, .YPulses = 0, .Continue = 0}), DRV_SUCCESS);
+    EXPECT_EQ(status(korvx::conti_line2::Request{.XPulses = 0, .YPulses = 2000, .Continue = 0}),
+              DRV_ERROR_MOTION_NOT_COMPLETE);
 
     struct Segment {
         KorvxRequest request;
         MotionRequest words;
     };
     const Segment queued[] = {
-        {KORVX_REQ_CONTI_INTERP_LINE2_MOVE, make_request({0, 2000, 1})},
-        {KORVX_REQ_CONTI_INTERP_ARC2_MOVE, make_request({ARC_CCW, s32(-1000), 0, s32(-2000), 0, 1})},
-        {KORVX_REQ_CONTI_INTERP_LINE2_MOVE, make_request({0, s32(-2000), 1})},
+        {KORVX_REQ_CONTI_INTERP_LINE2_MOVE,
+         korvx::record(korvx::conti_line2::Request{.XPulses = 0, .YPulses = 2000, .Continue = 1})},
+        {KORVX_REQ_CONTI_INTERP_ARC2_MOVE,
+         korvx::record(korvx::conti_arc2::Request{
+             .ArcCommand = ARC_CCW, .CentreX = -1000, .CentreY = 0, .EndX = -2000, .EndY = 0, .Continue = 1})},
+        {KORVX_REQ_CONTI_INTERP_LINE2_MOVE,
+         korvx::record(korvx::conti_line2::Request{.XPulses = 0, .YPulses = -2000, .Continue = 1})},
     };
     for (const auto& s : queued) {
         // Wait for the chip to take the next segment, then queue it.
         bool ready = false;
         for (int i = 0; i < 2000 && !ready; ++i) {
-            const MotionRequest r = call(KORVX_REQ_CONTI_INTERP_NEXT_READY, {});
+            const MotionRequest r = call(korvx::conti_next_ready::Request{});
             ASSERT_EQ(status_of(r), DRV_SUCCESS);
-            ready = r.w[2] == 1;
+            ready = get(r, korvx::conti_next_ready::Ready) == 1;
             if (!ready) clock().advance(hw::milliseconds(1));
         }
         ASSERT_TRUE(ready);
@@ -151,14 +254,17 @@ TEST_F(Motion, ContinuousInterpolationRunsItsSegmentsWithoutStopping) {
         dispatch_request(ctx, s.request, r, r);
         ASSERT_EQ(status_of(r), DRV_SUCCESS);
     }
-    EXPECT_EQ(status(KORVX_REQ_CONTI_INTERP_CLEAR, {}), DRV_ERROR_MOTION_NOT_COMPLETE) << "segments still drive";
+    EXPECT_EQ(status(korvx::conti_clear::Request{}), DRV_ERROR_MOTION_NOT_COMPLETE) << "segments still drive";
     EXPECT_EQ(wait_done(AXIS_X), END_FIXED_PULSE);
     EXPECT_NEAR(logical_position(AXIS_X), 0, 2);
     EXPECT_NEAR(logical_position(AXIS_Y), 0, 2);
-    const MotionRequest clear = call(KORVX_REQ_CONTI_INTERP_CLEAR, {});
+    const MotionRequest clear = call(korvx::conti_clear::Request{});
     EXPECT_EQ(status_of(clear), DRV_SUCCESS);
-    EXPECT_EQ(clear.w[4], 16000u);
-    EXPECT_EQ(status(KORVX_REQ_RANGE_CHANGE, {AXIS_Y, clear.w[4]}), DRV_SUCCESS) << "the range restore";
+    EXPECT_EQ(get(clear, korvx::conti_clear::SavedRange), 16000u);
+    EXPECT_EQ(status(korvx::range_change::Request{
+                  .Axes = AXIS_Y, .Range = static_cast<std::int32_t>(get(clear, korvx::conti_clear::SavedRange))}),
+              DRV_SUCCESS)
+        << "the range restore";
 }
 
 // Default rig, axis X: near-home zone around -20000, home around -18000 inside
@@ -166,14 +272,16 @@ TEST_F(Motion, ContinuousInterpolationRunsItsSegmentsWithoutStopping) {
 TEST_F(Motion, EachSearchStopsOnItsInput) {
     ASSERT_NE(chip(), nullptr);
     // Near-home pair 3 (minus), home pair 1 (plus), index pair 1 (plus); inputs active low.
-    ASSERT_EQ(status(KORVX_REQ_HOME_CFG_SET, {AXIS_X, 0, 0x17}), DRV_SUCCESS);
-    ASSERT_EQ(status(KORVX_REQ_NEAR_HOME_SEARCH, {AXIS_X, kSv, kA, 8, kV}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::home_cfg::Request{.Axes = AXIS_X, .Levels = 0, .SearchFlags = 0x17}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::near_home_search::Request{
+                  .Axis = AXIS_X, .StartSpeed = kSv, .Acceleration = kA, .Deceleration = 8, .DriveSpeed = kV}),
+              DRV_SUCCESS);
     EXPECT_EQ(wait_done(AXIS_X), END_NEAR_HOME);
     EXPECT_EQ(chip()->end_reason(hw::kAxisX), hw::EndReason::NearHome);
     const std::int32_t near_home = logical_position(AXIS_X);
     EXPECT_LT(near_home, -19000);
 
-    ASSERT_EQ(status(KORVX_REQ_HOME_SEARCH, {AXIS_X, 20}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::home_search::Request{.Axis = AXIS_X, .DriveSpeed = 20}), DRV_SUCCESS);
     EXPECT_EQ(wait_done(AXIS_X), END_HOME);
     const std::int32_t home = logical_position(AXIS_X);
     EXPECT_GT(home, near_home);
@@ -181,10 +289,11 @@ TEST_F(Motion, EachSearchStopsOnItsInput) {
     const std::uint16_t enables = chip()->registers(hw::kAxisX).wr1 & 0x2A;
     EXPECT_EQ(enables, kDoneClearsSearchEnables ? 0 : 0x08);
 
-    ASSERT_EQ(status(KORVX_REQ_Z_PHASE_SEARCH, {AXIS_X, 5}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::z_phase_search::Request{.Axis = AXIS_X, .DriveSpeed = 5}), DRV_SUCCESS);
     EXPECT_EQ(wait_done(AXIS_X), END_INDEX);
     EXPECT_GT(logical_position(AXIS_X), home);
-    EXPECT_EQ(status(KORVX_REQ_Z_PHASE_SEARCH, {AXIS_X, 5}), DRV_ERROR_Z_PHASE_SEARCH_NOT_CONFIGURED);
+    EXPECT_EQ(status(korvx::z_phase_search::Request{.Axis = AXIS_X, .DriveSpeed = 5}),
+              DRV_ERROR_Z_PHASE_SEARCH_NOT_CONFIGURED);
 }
 
 class MotionOnShortRig : public ModelCard {
@@ -204,24 +313,52 @@ limit_negative = -5000
 
 TEST_F(MotionOnShortRig, AHardLimitEndsTheDriveAndOnlyBlocksItsDirection) {
     ASSERT_NE(chip(), nullptr);
-    ASSERT_EQ(status(KORVX_REQ_CONTI_MOVE_START, {AXIS_X, kSv, kV, kA, DIR_POSITIVE}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::conti_move::Request{
+                  .Axes = AXIS_X, .StartSpeed = kSv, .DriveSpeed = kV, .Acceleration = kA, .Direction = DIR_POSITIVE}),
+              DRV_SUCCESS);
     EXPECT_EQ(wait_done(AXIS_X), END_LIMIT_POSITIVE);
     EXPECT_GE(logical_position(AXIS_X), 5000);
 
-    MotionRequest r = call(KORVX_REQ_T_MOVE_START, {AXIS_X, kSv, kV, kA, kA, 0, 100, DIR_POSITIVE, 0});
+    MotionRequest r = call(korvx::t_move::Request{.Axis = AXIS_X,
+                                                  .StartSpeed = kSv,
+                                                  .DriveSpeed = kV,
+                                                  .Acceleration = kA,
+                                                  .Deceleration = kA,
+                                                  .ProfileMode = 0,
+                                                  .Pulses = 100,
+                                                  .Direction = DIR_POSITIVE,
+                                                  .AccelOffset = 0});
     EXPECT_EQ(status_of(r), DRV_ERROR_OCCURS_IN_AXES);
-    EXPECT_EQ(r.w[1], AXIS_X);
-    EXPECT_EQ(call(KORVX_REQ_ERROR_STATUS_GET, {AXIS_X}).w[1], 0x04u);
-    EXPECT_EQ(call(KORVX_REQ_MDI_STATUS_GET, {AXIS_X}).w[1] & 0x0002, 0x0002u);
-    EXPECT_EQ(status(KORVX_REQ_T_MOVE_START, {AXIS_X, kSv, kV, kA, kA, 0, 2000, DIR_NEGATIVE, 0}), DRV_SUCCESS);
+    EXPECT_EQ(get(r, korvx::t_move::FailingAxes), AXIS_X);
+    EXPECT_EQ(get(call(korvx::error_status::Request{.Axis = AXIS_X}), korvx::error_status::Errors), 0x04u);
+    EXPECT_EQ(get(call(korvx::mdi_status::Request{.Axis = AXIS_X}), korvx::mdi_status::Status) & 0x0002, 0x0002u);
+    EXPECT_EQ(status(korvx::t_move::Request{.Axis = AXIS_X,
+                                            .StartSpeed = kSv,
+                                            .DriveSpeed = kV,
+                                            .Acceleration = kA,
+                                            .Deceleration = kA,
+                                            .ProfileMode = 0,
+                                            .Pulses = 2000,
+                                            .Direction = DIR_NEGATIVE,
+                                            .AccelOffset = 0}),
+              DRV_SUCCESS);
     EXPECT_EQ(wait_done(AXIS_X), END_FIXED_PULSE);
-    EXPECT_EQ(call(KORVX_REQ_ERROR_STATUS_GET, {AXIS_X}).w[1], 0u);
+    EXPECT_EQ(get(call(korvx::error_status::Request{.Axis = AXIS_X}), korvx::error_status::Errors), 0u);
 }
 
 TEST_F(MotionOnShortRig, ADriveEndedByATransientAlarmIsReportedAsAlarm) {
     ASSERT_NE(chip(), nullptr);
-    ASSERT_EQ(status(KORVX_REQ_ALARM_SET, {AXIS_Y, 0x2000}), DRV_SUCCESS);  // enabled, active low
-    ASSERT_EQ(status(KORVX_REQ_T_MOVE_START, {AXIS_Y, kSv, kV, kA, kA, 0, 100000, DIR_POSITIVE, 0}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::alarm_set::Request{.Axes = AXIS_Y, .Bits = 0x2000}), DRV_SUCCESS);  // enabled, active low
+    ASSERT_EQ(status(korvx::t_move::Request{.Axis = AXIS_Y,
+                                            .StartSpeed = kSv,
+                                            .DriveSpeed = kV,
+                                            .Acceleration = kA,
+                                            .Deceleration = kA,
+                                            .ProfileMode = 0,
+                                            .Pulses = 100000,
+                                            .Direction = DIR_POSITIVE,
+                                            .AccelOffset = 0}),
+              DRV_SUCCESS);
     clock().advance(hw::milliseconds(50));
     chip()->set_alarm(hw::kAxisY, true);
     clock().advance(hw::milliseconds(5));
@@ -229,14 +366,27 @@ TEST_F(MotionOnShortRig, ADriveEndedByATransientAlarmIsReportedAsAlarm) {
     clock().advance(hw::milliseconds(5));
     EXPECT_EQ(wait_done(AXIS_Y), END_ALARM);
     EXPECT_LT(logical_position(AXIS_Y), 100000);
-    EXPECT_EQ(status(KORVX_REQ_T_MOVE_START, {AXIS_Y, kSv, kV, kA, kA, 0, 10, DIR_POSITIVE, 0}), DRV_SUCCESS)
+    EXPECT_EQ(status(korvx::t_move::Request{.Axis = AXIS_Y,
+                                            .StartSpeed = kSv,
+                                            .DriveSpeed = kV,
+                                            .Acceleration = kA,
+                                            .Deceleration = kA,
+                                            .ProfileMode = 0,
+                                            .Pulses = 10,
+                                            .Direction = DIR_POSITIVE,
+                                            .AccelOffset = 0}),
+              DRV_SUCCESS)
         << "the alarm no longer stands";
 }
 
 TEST_F(MotionOnShortRig, SoftwareLimitsStopTheDrive) {
     ASSERT_NE(chip(), nullptr);
-    ASSERT_EQ(status(KORVX_REQ_SW_LIMIT_SET, {AXIS_Y, 3, 0, 3000, s32(-3000)}), DRV_SUCCESS);
-    ASSERT_EQ(status(KORVX_REQ_CONTI_MOVE_START, {AXIS_Y, kSv, kV, kA, DIR_NEGATIVE}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::sw_limit::Request{
+                  .Axis = AXIS_Y, .Enable = 3, .Source = 0, .PlusLimit = 3000, .MinusLimit = -3000}),
+              DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::conti_move::Request{
+                  .Axes = AXIS_Y, .StartSpeed = kSv, .DriveSpeed = kV, .Acceleration = kA, .Direction = DIR_NEGATIVE}),
+              DRV_SUCCESS);
     EXPECT_EQ(wait_done(AXIS_Y), END_SW_LIMIT_NEGATIVE);
     EXPECT_LE(logical_position(AXIS_Y), -3000);
 }
@@ -252,7 +402,16 @@ TEST_F(MotionOnStridedCard, OffsetsAreSpreadByTheStride) {
     ASSERT_NE(chip(), nullptr);
     ASSERT_EQ(ctx.stride, 4u);
     EXPECT_EQ(read_module_id(ctx), MODULE_ID_TAVROF);
-    ASSERT_EQ(status(KORVX_REQ_T_MOVE_START, {AXIS_Y, kSv, kV, kA, kA, 0, 1500, DIR_POSITIVE, 0}), DRV_SUCCESS);
+    ASSERT_EQ(status(korvx::t_move::Request{.Axis = AXIS_Y,
+                                            .StartSpeed = kSv,
+                                            .DriveSpeed = kV,
+                                            .Acceleration = kA,
+                                            .Deceleration = kA,
+                                            .ProfileMode = 0,
+                                            .Pulses = 1500,
+                                            .Direction = DIR_POSITIVE,
+                                            .AccelOffset = 0}),
+              DRV_SUCCESS);
     EXPECT_EQ(wait_done(AXIS_Y), END_FIXED_PULSE);
     EXPECT_EQ(logical_position(AXIS_Y), 1500);
     EXPECT_EQ(chip()->logical_position(hw::kAxisY), 1500);
@@ -260,11 +419,11 @@ TEST_F(MotionOnStridedCard, OffsetsAreSpreadByTheStride) {
 
 TEST_F(Motion, ResetRestoresTheChipDefaults) {
     ASSERT_NE(chip(), nullptr);
-    call(KORVX_REQ_RANGE_CHANGE, {AXIS_XY, 800000});
-    call(KORVX_REQ_CMD_COUNTER_SET, {AXIS_XY, 1234});
-    const MotionRequest r = call(KORVX_REQ_MCX31x_RESET, {});
-    EXPECT_EQ(r.w[1], 16000u);
-    EXPECT_EQ(r.w[2], 16000u);
+    call(korvx::range_change::Request{.Axes = AXIS_XY, .Range = 800000});
+    call(korvx::cmd_counter_set::Request{.Axes = AXIS_XY, .Position = 1234});
+    const MotionRequest r = call(korvx::chip_reset::Request{});
+    EXPECT_EQ(get(r, korvx::chip_reset::XRange), 16000u);
+    EXPECT_EQ(get(r, korvx::chip_reset::YRange), 16000u);
     for (unsigned a : {hw::kAxisX, hw::kAxisY}) {
         const hw::AxisRegisters regs = chip()->registers(a);
         EXPECT_EQ(regs.range, 16000u);
@@ -279,10 +438,10 @@ TEST_F(Motion, ResetRestoresTheChipDefaults) {
 }
 
 TEST_F(Motion, VorbusWordsReachTheCard) {
-    call(KORVX_REQ_VORBUS_OUTPUT, {5, 0xC0DE});
+    call(korvx::vorbus_output::Request{.Group = 5, .Data = 0xC0DE});
     EXPECT_EQ(machine->tavrof(kSlot)->vorbus_output(5), 0xC0DE);
     machine->tavrof(kSlot)->set_vorbus_input(12, 0x4321);
-    EXPECT_EQ(call(KORVX_REQ_VORBUS_INPUT, {12, 1}).w[1], 0x4321u);
+    EXPECT_EQ(get(call(korvx::vorbus_input::Request{.Group = 12, .Mode = 1}), korvx::vorbus_input::Data), 0x4321u);
     const std::vector<hw::Access> expected = {
         {42, hw::Direction::Out, 0xDE}, {43, hw::Direction::Out, 0xC0},
         {41, hw::Direction::In, 0x43},  {40, hw::Direction::In, 0x21}};

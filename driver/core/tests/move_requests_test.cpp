@@ -10,13 +10,50 @@ namespace {
 
 using Moves = ScriptedCard;
 
+// One of the three fixed-pulse starts, of 50 pulses at drive speed 100 on
+// `axes`, with its direction byte and real direction word.
+MotionRequest fixed_pulse_start(KorvxRequest n, std::uint16_t axes, std::uint8_t direction, std::uint8_t real) {
+    if (n == KORVX_REQ_CONST_MOVE_START)
+        return korvx::record(korvx::const_move::Request{.Axis = axes,
+                                                        .DriveSpeed = 100,
+                                                        .ProfileMode = 0x1000,
+                                                        .Pulses = 50,
+                                                        .Direction = direction,
+                                                        .RealDirection = real});
+    if (n == KORVX_REQ_T_MOVE_START)
+        return korvx::record(korvx::t_move::Request{.Axis = axes,
+                                                    .StartSpeed = 1,
+                                                    .DriveSpeed = 100,
+                                                    .Acceleration = 10,
+                                                    .Deceleration = 10,
+                                                    .Pulses = 50,
+                                                    .Direction = direction,
+                                                    .RealDirection = real});
+    return korvx::record(korvx::s_move::Request{.Axis = axes,
+                                                .StartSpeed = 1,
+                                                .DriveSpeed = 100,
+                                                .Jerk = 10,
+                                                .Reserved = 10,
+                                                .Pulses = 50,
+                                                .Direction = direction,
+                                                .RealDirection = real});
+}
+
 // RR2 error bits.
 constexpr std::uint16_t kSoftPlus = 0x01, kSoftMinus = 0x02, kHardPlus = 0x04, kHardMinus = 0x08, kAlarm = 0x10,
                         kEmergency = 0x20;
 
 TEST_F(Moves, TrapezoidalStartWritesItsRegistersInOrder) {
     ctx.axis[0].wr3Shadow = 0x0107;
-    const MotionRequest r = call(KORVX_REQ_T_MOVE_START, {AXIS_X, 1, 200, 16, 16, 0, 10000, DIR_NEGATIVE, 0});
+    const MotionRequest r = call(korvx::t_move::Request{.Axis = AXIS_X,
+                                                        .StartSpeed = 1,
+                                                        .DriveSpeed = 200,
+                                                        .Acceleration = 16,
+                                                        .Deceleration = 16,
+                                                        .ProfileMode = 0,
+                                                        .Pulses = 10000,
+                                                        .Direction = DIR_NEGATIVE,
+                                                        .AccelOffset = 0});
     EXPECT_EQ(status_of(r), DRV_SUCCESS);
     EXPECT_EQ(chip.axisWr[0][3], 0x0100);
     const std::vector<IssuedCommand> expected = {
@@ -29,7 +66,15 @@ TEST_F(Moves, TrapezoidalStartWritesItsRegistersInOrder) {
 }
 
 TEST_F(Moves, ProfileModeSelectsDecelerationAndStartSpeed) {
-    call(KORVX_REQ_T_MOVE_START, {AXIS_Y, 5, 300, 20, 10, 2, 500, DIR_POSITIVE, 7});
+    call(korvx::t_move::Request{.Axis = AXIS_Y,
+                                .StartSpeed = 5,
+                                .DriveSpeed = 300,
+                                .Acceleration = 20,
+                                .Deceleration = 10,
+                                .ProfileMode = 2,
+                                .Pulses = 500,
+                                .Direction = DIR_POSITIVE,
+                                .AccelOffset = 7});
     std::vector<IssuedCommand> expected = {
         {AXIS_Y, CMD_START_SPEED, 5},    {AXIS_Y, CMD_DECELERATION, 10}, {AXIS_Y, CMD_DRIVE_SPEED, 300},
         {AXIS_Y, CMD_ACCELERATION, 20},  {AXIS_Y, CMD_OUTPUT_PULSES, 500}, {AXIS_Y, CMD_ACCEL_OFFSET, 7},
@@ -39,7 +84,8 @@ TEST_F(Moves, ProfileModeSelectsDecelerationAndStartSpeed) {
     EXPECT_EQ(chip.axisWr[1][3] & 7, 2);
 
     chip.clear_log();
-    call(KORVX_REQ_CONST_MOVE_START, {AXIS_X, 400, 0x1000, 1234, DIR_POSITIVE});
+    call(korvx::const_move::Request{
+        .Axis = AXIS_X, .DriveSpeed = 400, .ProfileMode = 0x1000, .Pulses = 1234, .Direction = DIR_POSITIVE});
     expected = {
         {AXIS_X, CMD_START_SPEED, 400}, {AXIS_X, CMD_DRIVE_SPEED, 400},  {AXIS_X, CMD_ACCELERATION, 0},
         {AXIS_X, CMD_OUTPUT_PULSES, 1234}, {AXIS_X, CMD_ACCEL_OFFSET, 0}, {AXIS_X, CMD_FIXED_PLUS, 0},
@@ -48,7 +94,15 @@ TEST_F(Moves, ProfileModeSelectsDecelerationAndStartSpeed) {
 }
 
 TEST_F(Moves, SCurveStartWritesJerkBetweenAccelerationsOfEightThousand) {
-    call(KORVX_REQ_S_MOVE_START, {AXIS_X, 10, 500, 900, 0xDEAD, 4, 2000, DIR_NEGATIVE, 3});
+    call(korvx::s_move::Request{.Axis = AXIS_X,
+                                .StartSpeed = 10,
+                                .DriveSpeed = 500,
+                                .Jerk = 900,
+                                .Reserved = 0xDEAD,
+                                .ProfileMode = 4,
+                                .Pulses = 2000,
+                                .Direction = DIR_NEGATIVE,
+                                .AccelOffset = 3});
     const std::vector<IssuedCommand> expected = {
         {AXIS_X, CMD_START_SPEED, 10},   {AXIS_X, CMD_DRIVE_SPEED, 500},  {AXIS_X, CMD_ACCELERATION, 8000},
         {AXIS_X, CMD_JERK, 900},         {AXIS_X, CMD_ACCELERATION, 8000}, {AXIS_X, CMD_ACCEL_OFFSET, 3},
@@ -60,7 +114,15 @@ TEST_F(Moves, SCurveStartWritesJerkBetweenAccelerationsOfEightThousand) {
 
 TEST_F(Moves, DirectionBytesOtherThanZeroOrOneWriteTheRegistersButDoNotDrive) {
     ctx.axis[0].stoppedByCommand = 1;
-    call(KORVX_REQ_T_MOVE_START, {AXIS_X, 1, 200, 16, 16, 0, 100, DIR_NONE, 0});
+    call(korvx::t_move::Request{.Axis = AXIS_X,
+                                .StartSpeed = 1,
+                                .DriveSpeed = 200,
+                                .Acceleration = 16,
+                                .Deceleration = 16,
+                                .ProfileMode = 0,
+                                .Pulses = 100,
+                                .Direction = DIR_NONE,
+                                .AccelOffset = 0});
     EXPECT_EQ(chip.real_commands().back().code, CMD_ACCEL_OFFSET);
     EXPECT_EQ(ctx.axis[0].stoppedByCommand, 1u);
 }
@@ -69,7 +131,8 @@ TEST_F(Moves, ContinuousDriveUsesItsDirectionByteOnlyForPlusOrMinus) {
     for (auto [dir, command] : {std::pair{DIR_POSITIVE, CMD_CONTINUOUS_PLUS}, std::pair{DIR_NEGATIVE, CMD_CONTINUOUS_MINUS},
                                 std::pair{DIR_NONE, CMD_CONTINUOUS_MINUS}}) {
         chip.clear_log();
-        call(KORVX_REQ_CONTI_MOVE_START, {AXIS_XY, 10, 100, 5, dir});
+        call(korvx::conti_move::Request{
+            .Axes = AXIS_XY, .StartSpeed = 10, .DriveSpeed = 100, .Acceleration = 5, .Direction = dir});
         const auto commands = chip.real_commands();
         ASSERT_EQ(commands.size(), 4u);
         EXPECT_EQ(commands[0], (IssuedCommand{AXIS_XY, CMD_START_SPEED, 10}));
@@ -95,12 +158,13 @@ TEST_F(Moves, ErrorPreCheckIgnoresTheLimitsTheDirectionCannotReach) {
     for (const auto& c : cases) {
         for (std::uint16_t bit = 1; bit < 0x40; bit <<= 1) {
             chip.rr2[0] = bit;
-            const MotionRequest r = call(KORVX_REQ_AXES_MOVE_CHECK, {AXIS_X, c.direction, DIR_NONE});
+            const MotionRequest r =
+                call(korvx::axes_check::Request{.Axes = AXIS_X, .XDirection = c.direction, .YDirection = DIR_NONE});
             const bool counts = c.counted & bit;
             EXPECT_EQ(status_of(r), counts ? DRV_ERROR_OCCURS_IN_AXES : DRV_SUCCESS)
                 << "dir " << int(c.direction) << " bit " << bit;
             if (counts) {
-                EXPECT_EQ(r.w[1], AXIS_X);
+                EXPECT_EQ(get(r, korvx::axes_check::FailingAxes), AXIS_X);
             }
         }
     }
@@ -131,10 +195,7 @@ TEST_F(Moves, PreChecksRunInOrderAndStopAtTheFirstRefusal) {
             chip.rr2[0] = c.rr2x;
             ctx.axis[0].wr3Shadow = c.wr3x;
             chip.clear_log();
-            const bool constant = n == KORVX_REQ_CONST_MOVE_START;
-            const MotionRequest r =
-                constant ? call(n, {AXIS_X, 100, 0x1000, 50, c.direction, DIR_POSITIVE})
-                         : call(n, {AXIS_X, 1, 100, 10, 10, 0, 50, c.direction, 0, DIR_POSITIVE});
+            const MotionRequest r = run_record(ctx, n, fixed_pulse_start(n, AXIS_X, c.direction, DIR_POSITIVE));
             EXPECT_EQ(status_of(r), c.status) << c.what << " request " << n;
             if (c.status != DRV_SUCCESS) {
                 EXPECT_EQ(chip.real_commands().size(), 0u) << c.what;
@@ -148,35 +209,61 @@ TEST_F(Moves, PreChecksRunInOrderAndStopAtTheFirstRefusal) {
 TEST_F(Moves, ContinuousAndSeveralAxisChecksCountEveryNamedAxis) {
     chip.rr0 = RR0_X_ERROR | RR0_Y_ERROR;
     chip.rr2 = {kHardMinus, kSoftPlus};
-    MotionRequest r = call(KORVX_REQ_CONTI_MOVE_START, {AXIS_XY, 1, 2, 3, DIR_UNCHECKED});
+    MotionRequest r = call(korvx::conti_move::Request{
+        .Axes = AXIS_XY, .StartSpeed = 1, .DriveSpeed = 2, .Acceleration = 3, .Direction = DIR_UNCHECKED});
     EXPECT_EQ(status_of(r), DRV_ERROR_OCCURS_IN_AXES);
-    EXPECT_EQ(r.w[1], AXIS_XY);
+    EXPECT_EQ(get(r, korvx::conti_move::FailingAxes), AXIS_XY);
 
-    r = call(KORVX_REQ_AXES_MOVE_CHECK, {AXIS_XY, DIR_POSITIVE, DIR_POSITIVE});
-    EXPECT_EQ(r.w[1], AXIS_Y);
-    r = call(KORVX_REQ_AXES_MOVE_CHECK, {AXIS_XY, DIR_POSITIVE, DIR_NEGATIVE});
+    r = call(korvx::axes_check::Request{.Axes = AXIS_XY, .XDirection = DIR_POSITIVE, .YDirection = DIR_POSITIVE});
+    EXPECT_EQ(get(r, korvx::axes_check::FailingAxes), AXIS_Y);
+    r = call(korvx::axes_check::Request{.Axes = AXIS_XY, .XDirection = DIR_POSITIVE, .YDirection = DIR_NEGATIVE});
     EXPECT_EQ(status_of(r), DRV_SUCCESS);
 
     // The several-axis check always checks external drive; the continuous
     // start skips it for DIR_UNCHECKED.
     chip.rr0 = 0;
     ctx.axis[1].wr3Shadow = 0x10;
-    EXPECT_EQ(status(KORVX_REQ_AXES_MOVE_CHECK, {AXIS_XY, DIR_UNCHECKED, DIR_UNCHECKED}),
-              DRV_ERROR_CONFLICT_WITH_MPG_MODE);
-    EXPECT_EQ(status(KORVX_REQ_CONTI_MOVE_START, {AXIS_XY, 1, 2, 3, DIR_UNCHECKED}), DRV_SUCCESS);
+    EXPECT_EQ(
+        status(korvx::axes_check::Request{.Axes = AXIS_XY, .XDirection = DIR_UNCHECKED, .YDirection = DIR_UNCHECKED}),
+        DRV_ERROR_CONFLICT_WITH_MPG_MODE);
+    EXPECT_EQ(status(korvx::conti_move::Request{
+                  .Axes = AXIS_XY, .StartSpeed = 1, .DriveSpeed = 2, .Acceleration = 3, .Direction = DIR_UNCHECKED}),
+              DRV_SUCCESS);
 }
 
 TEST_F(Moves, UncheckedStartTakesTheRealDirectionFromItsSecondWord) {
     chip.rr0 = RR0_X_ERROR;
     chip.rr2[0] = kHardPlus;
-    call(KORVX_REQ_T_MOVE_START, {AXIS_X, 1, 100, 10, 10, 0, 50, DIR_UNCHECKED, 0, DIR_POSITIVE});
+    call(korvx::t_move::Request{.Axis = AXIS_X,
+                                .StartSpeed = 1,
+                                .DriveSpeed = 100,
+                                .Acceleration = 10,
+                                .Deceleration = 10,
+                                .ProfileMode = 0,
+                                .Pulses = 50,
+                                .Direction = DIR_UNCHECKED,
+                                .AccelOffset = 0,
+                                .RealDirection = DIR_POSITIVE});
     EXPECT_EQ(chip.real_commands().back().code, CMD_FIXED_PLUS);
-    call(KORVX_REQ_CONST_MOVE_START, {AXIS_X, 100, 0x1000, 50, DIR_UNCHECKED, DIR_NEGATIVE});
+    call(korvx::const_move::Request{.Axis = AXIS_X,
+                                    .DriveSpeed = 100,
+                                    .ProfileMode = 0x1000,
+                                    .Pulses = 50,
+                                    .Direction = DIR_UNCHECKED,
+                                    .RealDirection = DIR_NEGATIVE});
     EXPECT_EQ(chip.real_commands().back().code, CMD_FIXED_MINUS);
 }
 
 TEST_F(Moves, FixedPulseStartsActOnTheLowestNamedAxisOnly) {
-    call(KORVX_REQ_T_MOVE_START, {0xFFFF, 1, 100, 10, 10, 0, 50, DIR_POSITIVE, 0});
+    call(korvx::t_move::Request{.Axis = 0xFFFF,
+                                .StartSpeed = 1,
+                                .DriveSpeed = 100,
+                                .Acceleration = 10,
+                                .Deceleration = 10,
+                                .ProfileMode = 0,
+                                .Pulses = 50,
+                                .Direction = DIR_POSITIVE,
+                                .AccelOffset = 0});
     for (const auto& c : chip.commands) EXPECT_EQ(c.axes, AXIS_X);
 }
 
@@ -205,12 +292,10 @@ TEST_F(Moves, FixedPulseStartsCheckEveryNamedAxis) {
             chip.rr2 = c.rr2;
             ctx.axis[1].wr3Shadow = c.wr3y;
             chip.clear_log();
-            const MotionRequest r = n == KORVX_REQ_CONST_MOVE_START
-                                        ? call(n, {AXIS_XY, 100, 0x1000, 50, DIR_POSITIVE})
-                                        : call(n, {AXIS_XY, 1, 100, 10, 10, 0, 50, DIR_POSITIVE, 0});
+            const MotionRequest r = run_record(ctx, n, fixed_pulse_start(n, AXIS_XY, DIR_POSITIVE, 0));
             EXPECT_EQ(status_of(r), c.status) << c.what << " request " << n;
             if (c.status == DRV_ERROR_OCCURS_IN_AXES) {
-                EXPECT_EQ(r.w[1], AXIS_XY) << c.what;
+                EXPECT_EQ(get(r, korvx::kFailingAxes), AXIS_XY) << c.what;
             }
             if (c.status != DRV_SUCCESS) {
                 EXPECT_TRUE(chip.real_commands().empty()) << c.what << " request " << n;
@@ -225,7 +310,7 @@ TEST_F(Moves, FixedPulseStartsCheckEveryNamedAxis) {
 TEST_F(Moves, HoldAndStartBookkeeping) {
     struct Step {
         KorvxRequest request;
-        std::uint32_t mask;
+        std::uint16_t mask;
         std::uint16_t rr0;
         std::uint16_t status;
         std::uint16_t held_after;
@@ -248,7 +333,11 @@ TEST_F(Moves, HoldAndStartBookkeeping) {
     for (const auto& s : steps) {
         chip.rr0 = s.rr0;
         chip.clear_log();
-        EXPECT_EQ(status(s.request, {s.mask}), s.status) << "step " << i;
+        // The hold and the release name their axes in the same word; the
+        // reset reads none.
+        static_assert(korvx::drive_hold::Axes.index == korvx::drive_start::Axes.index);
+        const MotionRequest r = run_record(ctx, s.request, korvx::record(korvx::drive_hold::Request{.Axes = s.mask}));
+        EXPECT_EQ(status_of(r), s.status) << "step " << i;
         EXPECT_EQ(ctx.heldAxes, s.held_after) << "step " << i;
         if (s.request != KORVX_REQ_MCX31x_RESET) {
             const bool wrote = !chip.real_commands().empty();
@@ -268,8 +357,8 @@ TEST_F(Moves, HoldAndStartBookkeeping) {
 TEST_F(Moves, StopsMaskTheAxesAndIssueOnlyStopCommands) {
     struct Case {
         KorvxRequest request;
-        std::uint32_t mask;
-        std::uint32_t command;
+        std::uint16_t mask;
+        std::uint16_t command;
         std::uint16_t axes;
         std::uint16_t issued;
     };
@@ -283,7 +372,12 @@ TEST_F(Moves, StopsMaskTheAxesAndIssueOnlyStopCommands) {
     for (const auto& c : cases) {
         chip.clear_log();
         ctx.axis[0].stoppedByCommand = ctx.axis[1].stoppedByCommand = 0;
-        EXPECT_EQ(status(c.request, {c.mask, c.command}), DRV_SUCCESS);
+        // Both stops carry their axes and command in the same words.
+        static_assert(korvx::stop::Axis.index == korvx::stop_all::Axes.index &&
+                      korvx::stop::StopCommand.index == korvx::stop_all::StopCommand.index);
+        const MotionRequest r =
+            run_record(ctx, c.request, korvx::record(korvx::stop::Request{.Axis = c.mask, .StopCommand = c.command}));
+        EXPECT_EQ(status_of(r), DRV_SUCCESS);
         const auto commands = chip.real_commands();
         ASSERT_EQ(commands.size(), 1u);
         EXPECT_EQ(commands[0].axes, c.axes);
@@ -295,13 +389,13 @@ TEST_F(Moves, StopsMaskTheAxesAndIssueOnlyStopCommands) {
 }
 
 TEST_F(Moves, StopsRecordTheStopReasonAndArmTheDriveEndInterrupt) {
-    call(KORVX_REQ_MOTION_STOP_SET, {AXIS_XY, STOP_SUDDEN});
+    call(korvx::stop::Request{.Axis = AXIS_XY, .StopCommand = STOP_SUDDEN});
     EXPECT_EQ(ctx.axis[0].stopReason, STOP_REASON_INTERP);
     EXPECT_EQ(ctx.axis[1].stopReason, 0u);
     EXPECT_EQ(chip.axisWr[0][1] & 0x8000, 0x8000);
     EXPECT_EQ(chip.axisWr[1][1] & 0x8000, 0x8000);
 
-    call(KORVX_REQ_MOTION_STOP_ALL_SET, {AXIS_XY, STOP_SUDDEN});
+    call(korvx::stop_all::Request{.Axes = AXIS_XY, .StopCommand = STOP_SUDDEN});
     EXPECT_EQ(ctx.axis[1].stopReason, STOP_REASON_INTERP);
 }
 
@@ -324,7 +418,10 @@ TEST_F(Moves, SpeedChangeOnlyAtConstantSpeed) {
         chip.rr0 = c.rr0;
         chip.rr1[0] = c.rr1;
         chip.clear_log();
-        EXPECT_EQ(status(KORVX_REQ_T_DRIVING_SPEED_CHANGE, {AXIS_X, 900, 0, 0}), c.status) << c.rr1;
+        EXPECT_EQ(status(korvx::speed_change::Request{
+                      .Axis = AXIS_X, .DriveSpeed = 900, .Acceleration = 0, .Deceleration = 0}),
+                  c.status)
+            << c.rr1;
         if (c.status == DRV_SUCCESS) {
             const std::vector<IssuedCommand> only_v = {{AXIS_X, CMD_DRIVE_SPEED, 900}};
             EXPECT_EQ(chip.real_commands(), only_v);
@@ -333,26 +430,27 @@ TEST_F(Moves, SpeedChangeOnlyAtConstantSpeed) {
         }
     }
     chip.clear_log();
-    call(KORVX_REQ_T_DRIVING_SPEED_CHANGE, {AXIS_X, 900, 30, 40});
+    call(korvx::speed_change::Request{.Axis = AXIS_X, .DriveSpeed = 900, .Acceleration = 30, .Deceleration = 40});
     const std::vector<IssuedCommand> all = {
         {AXIS_X, CMD_ACCELERATION, 30}, {AXIS_X, CMD_DECELERATION, 40}, {AXIS_X, CMD_DRIVE_SPEED, 900}};
     EXPECT_EQ(chip.real_commands(), all);
 }
 
 TEST_F(Moves, OutputPulseChangeIsRefusedDuringInterpolation) {
-    EXPECT_EQ(status(KORVX_REQ_OUTPUT_PULSE_CHANGE, {AXIS_XY, 0xFFFFFFF0}), DRV_SUCCESS);
+    EXPECT_EQ(status(korvx::pulse_change::Request{.Axes = AXIS_XY, .Pulses = -16}), DRV_SUCCESS);
     EXPECT_EQ(chip.real_commands().back(), (IssuedCommand{AXIS_XY, CMD_OUTPUT_PULSES, 0xFFFFFFF0}));
-    call(KORVX_REQ_CONTI_INTERP_SET, {4, 100});
+    call(korvx::conti_set::Request{.Assignment = 4, .DriveSpeed = 100});
     chip.clear_log();
-    EXPECT_EQ(status(KORVX_REQ_OUTPUT_PULSE_CHANGE, {AXIS_X, 10}), DRV_ERROR_CONFLICT_WITH_INTERPOLATION_MOVE);
+    EXPECT_EQ(status(korvx::pulse_change::Request{.Axes = AXIS_X, .Pulses = 10}),
+              DRV_ERROR_CONFLICT_WITH_INTERPOLATION_MOVE);
     EXPECT_TRUE(chip.accesses.empty());
 }
 
 TEST_F(Moves, TriangleAvoidanceSwitchesWr3BitFive) {
     ctx.axis[1].wr3Shadow = 0x0107;
-    call(KORVX_REQ_T_AVOID_TRIANGLE_SET, {AXIS_Y, 0x20});
+    call(korvx::avoid_triangle::Request{.Axis = AXIS_Y, .Enable = 0x20});
     EXPECT_EQ(chip.axisWr[1][3], 0x0127);
-    call(KORVX_REQ_T_AVOID_TRIANGLE_SET, {AXIS_Y, 0});
+    call(korvx::avoid_triangle::Request{.Axis = AXIS_Y, .Enable = 0});
     EXPECT_EQ(ctx.axis[1].wr3Shadow, 0x0107);
 }
 

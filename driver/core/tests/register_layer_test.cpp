@@ -180,13 +180,19 @@ TEST_F(RegisterLayer, EveryChipAccessRunsUnderTheRegisterLockAndVorbusWithout) {
     ctx.registerLock = &lock;
 
     reset_chip(ctx);
-    MotionRequest r = make_request({1, 1, 200, 16, 16, 0, 1000, 1, 0});
+    MotionRequest r = korvx::record(korvx::t_move::Request{.Axis = AXIS_X,
+                                                           .StartSpeed = 1,
+                                                           .DriveSpeed = 200,
+                                                           .Acceleration = 16,
+                                                           .Deceleration = 16,
+                                                           .Pulses = 1000,
+                                                           .Direction = DIR_POSITIVE});
     dispatch_request(ctx, KORVX_REQ_T_MOVE_START, r, r);
     EXPECT_EQ(ports.unlocked, 0);
     EXPECT_EQ(lock.maxDepth, 1);
     EXPECT_EQ(lock.depth, 0);
 
-    r = make_request({3, 0x55AA});
+    r = korvx::record(korvx::vorbus_output::Request{.Group = 3, .Data = 0x55AA});
     dispatch_request(ctx, KORVX_REQ_VORBUS_OUTPUT, r, r);
     EXPECT_EQ(ports.unlocked, 2);
 }

@@ -13,29 +13,34 @@ constexpr std::uint16_t kHardPlus = 0x04, kHardMinus = 0x08, kAlarm = 0x10;
 
 TEST_F(Searches, FlagPairsChooseDirectionAndAreConsumed) {
     // Near-home pair 3 (minus), home pair 1 (plus), index pair 0.
-    call(KORVX_REQ_HOME_CFG_SET, {AXIS_X, 0, 0x07});
+    call(korvx::home_cfg::Request{.Axes = AXIS_X, .Levels = 0, .SearchFlags = 0x07});
     chip.clear_log();
-    EXPECT_EQ(status(KORVX_REQ_NEAR_HOME_SEARCH, {AXIS_X, 10, 100, 100, 500}), DRV_SUCCESS);
+    EXPECT_EQ(status(korvx::near_home_search::Request{
+                  .Axis = AXIS_X, .StartSpeed = 10, .Acceleration = 100, .Deceleration = 100, .DriveSpeed = 500}),
+              DRV_SUCCESS);
     EXPECT_EQ(chip.real_commands().back(), (IssuedCommand{AXIS_X, CMD_CONTINUOUS_MINUS, 500}));
     EXPECT_EQ(chip.axisWr[0][1] & 0x2A, 0x02);
-    EXPECT_EQ(status(KORVX_REQ_NEAR_HOME_SEARCH, {AXIS_X, 10, 100, 100, 500}),
+    EXPECT_EQ(status(korvx::near_home_search::Request{
+                  .Axis = AXIS_X, .StartSpeed = 10, .Acceleration = 100, .Deceleration = 100, .DriveSpeed = 500}),
               DRV_ERROR_NEAR_HOME_SEARCH_NOT_CONFIGURED);
 
     chip.clear_log();
-    EXPECT_EQ(status(KORVX_REQ_HOME_SEARCH, {AXIS_X, 40}), DRV_SUCCESS);
+    EXPECT_EQ(status(korvx::home_search::Request{.Axis = AXIS_X, .DriveSpeed = 40}), DRV_SUCCESS);
     const std::vector<IssuedCommand> home = {
         {AXIS_X, CMD_START_SPEED, 40}, {AXIS_X, CMD_DRIVE_SPEED, 40}, {AXIS_X, CMD_CONTINUOUS_PLUS, 40}};
     EXPECT_EQ(chip.real_commands(), home);
     EXPECT_EQ(chip.axisWr[0][1] & 0x2A, 0x08) << "only the home input stops the drive";
-    EXPECT_EQ(status(KORVX_REQ_HOME_SEARCH, {AXIS_X, 40}), DRV_ERROR_HOME_SEARCH_NOT_CONFIGURED);
-    EXPECT_EQ(status(KORVX_REQ_Z_PHASE_SEARCH, {AXIS_X, 40}), DRV_ERROR_Z_PHASE_SEARCH_NOT_CONFIGURED);
+    EXPECT_EQ(status(korvx::home_search::Request{.Axis = AXIS_X, .DriveSpeed = 40}),
+              DRV_ERROR_HOME_SEARCH_NOT_CONFIGURED);
+    EXPECT_EQ(status(korvx::z_phase_search::Request{.Axis = AXIS_X, .DriveSpeed = 40}),
+              DRV_ERROR_Z_PHASE_SEARCH_NOT_CONFIGURED);
     EXPECT_EQ(ctx.axis[0].searchFlags, 0);
 }
 
 TEST_F(Searches, PairTwoSetsUpWithoutDriving) {
-    call(KORVX_REQ_HOME_CFG_SET, {AXIS_Y, 0, 0x20});
+    call(korvx::home_cfg::Request{.Axes = AXIS_Y, .Levels = 0, .SearchFlags = 0x20});
     chip.clear_log();
-    EXPECT_EQ(status(KORVX_REQ_Z_PHASE_SEARCH, {AXIS_Y, 40}), DRV_SUCCESS);
+    EXPECT_EQ(status(korvx::z_phase_search::Request{.Axis = AXIS_Y, .DriveSpeed = 40}), DRV_SUCCESS);
     EXPECT_EQ(chip.commands.back(), (IssuedCommand{AXIS_Y, CMD_NOP, 40}));
     EXPECT_EQ(chip.axisWr[1][1] & 0x2A, 0x20);
     EXPECT_EQ(ctx.axis[1].searchFlags, 0);
@@ -43,9 +48,13 @@ TEST_F(Searches, PairTwoSetsUpWithoutDriving) {
 
 TEST_F(Searches, NearHomeWritesDecelerationOnlyWhenItDiffers) {
     for (auto [a, d, wr3, decel] : {std::tuple{100, 100, 0x0100, false}, std::tuple{1000, 500, 0x0102, true}}) {
-        call(KORVX_REQ_HOME_CFG_SET, {AXIS_X, 0, 1});
+        call(korvx::home_cfg::Request{.Axes = AXIS_X, .Levels = 0, .SearchFlags = 1});
         chip.clear_log();
-        call(KORVX_REQ_NEAR_HOME_SEARCH, {AXIS_X, 10, static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(d), 300});
+        call(korvx::near_home_search::Request{.Axis = AXIS_X,
+                                              .StartSpeed = 10,
+                                              .Acceleration = static_cast<std::uint16_t>(a),
+                                              .Deceleration = static_cast<std::uint16_t>(d),
+                                              .DriveSpeed = 300});
         EXPECT_EQ(chip.axisWr[0][3], wr3);
         bool wrote_d = false;
         for (const auto& c : chip.real_commands()) wrote_d |= c.code == CMD_DECELERATION;
@@ -76,21 +85,24 @@ TEST_F(Searches, ErrorPreCheckFollowsTheSearchDirection) {
     for (const auto& c : cases) {
         ctx.axis[1].searchFlags = static_cast<std::uint16_t>(c.flags << 2);
         chip.rr2[1] = c.rr2;
-        const MotionRequest r = call(KORVX_REQ_HOME_SEARCH, {AXIS_Y, 40});
+        const MotionRequest r = call(korvx::home_search::Request{.Axis = AXIS_Y, .DriveSpeed = 40});
         EXPECT_EQ(status_of(r), c.status) << c.flags << "/" << c.rr2;
         if (c.status == DRV_ERROR_OCCURS_IN_AXES) {
-            EXPECT_EQ(r.w[1], AXIS_Y);
+            EXPECT_EQ(get(r, korvx::home_search::FailingAxes), AXIS_Y);
         }
     }
 }
 
 TEST_F(Searches, PreChecksComeBeforeTheFlagTestAndExternalDriveAlwaysCounts) {
     chip.rr0 = RR0_X_DRIVING;
-    EXPECT_EQ(status(KORVX_REQ_NEAR_HOME_SEARCH, {AXIS_X, 1, 1, 1, 1}), DRV_ERROR_MOTION_NOT_COMPLETE);
+    EXPECT_EQ(status(korvx::near_home_search::Request{
+                  .Axis = AXIS_X, .StartSpeed = 1, .Acceleration = 1, .Deceleration = 1, .DriveSpeed = 1}),
+              DRV_ERROR_MOTION_NOT_COMPLETE);
     chip.rr0 = 0;
     ctx.axis[0].wr3Shadow = 0x0110;
     ctx.axis[0].searchFlags = 0x3F;
-    EXPECT_EQ(status(KORVX_REQ_Z_PHASE_SEARCH, {AXIS_X, 1}), DRV_ERROR_CONFLICT_WITH_MPG_MODE);
+    EXPECT_EQ(status(korvx::z_phase_search::Request{.Axis = AXIS_X, .DriveSpeed = 1}),
+              DRV_ERROR_CONFLICT_WITH_MPG_MODE);
     EXPECT_EQ(ctx.axis[0].searchFlags, 0x3F) << "a refused search consumes nothing";
 }
 
@@ -127,9 +139,9 @@ TEST_F(Status, EndStatusPerCause) {
         ctx.axis[0].stopReason = c.stopReason;
         ctx.axis[0].stoppedByCommand = c.stoppedByCommand;
         ctx.axis[0].fixedPulseEnd = c.fixedPulseEnd;
-        const MotionRequest r = call(KORVX_REQ_MOTION_DONE_GET, {AXIS_X});
-        EXPECT_EQ(r.w[1], 1u) << c.what;
-        EXPECT_EQ(r.w[2], c.status) << c.what;
+        const MotionRequest r = call(korvx::motion_done::Request{.Axis = AXIS_X});
+        EXPECT_EQ(get(r, korvx::motion_done::Done), 1u) << c.what;
+        EXPECT_EQ(get(r, korvx::motion_done::EndStatus), c.status) << c.what;
         EXPECT_EQ(ctx.axis[0].stopReason, 0u) << c.what;
     }
 }
@@ -137,31 +149,35 @@ TEST_F(Status, EndStatusPerCause) {
 TEST_F(Status, DoneQueryKeepsTheStopReasonWhileTheAxisDrives) {
     ctx.axis[1].stopReason = STOP_REASON_INTERP;
     chip.rr0 = RR0_Y_DRIVING;
-    MotionRequest r = call(KORVX_REQ_MOTION_DONE_GET, {AXIS_Y, 7, 7});
-    EXPECT_EQ(r.w[1], 0u);
-    EXPECT_EQ(r.w[2], 0u);
+    using namespace korvx::motion_done;
+    MotionRequest r = korvx::record(Request{.Axis = AXIS_Y});
+    put(r, EndStatus, 7);
+    r = run_record(ctx, KORVX_REQ_MOTION_DONE_GET, r);
+    EXPECT_EQ(get(r, Done), 0u);
+    EXPECT_EQ(get(r, EndStatus), 0u);
     EXPECT_EQ(ctx.axis[1].stopReason, STOP_REASON_INTERP);
 
     chip.rr0 = 0;
-    call(KORVX_REQ_MOTION_DONE_GET, {AXIS_Y});
+    call(korvx::motion_done::Request{.Axis = AXIS_Y});
     EXPECT_EQ(ctx.axis[1].fixedPulseEnd, 1u);
-    EXPECT_EQ(call(KORVX_REQ_MOTION_DONE_GET, {AXIS_Y}).w[2], END_FIXED_PULSE) << "repeats";
+    EXPECT_EQ(get(call(korvx::motion_done::Request{.Axis = AXIS_Y}), korvx::motion_done::EndStatus), END_FIXED_PULSE)
+        << "repeats";
 }
 
 TEST_F(Status, ADriveEndedByAnErrorIsNotAFixedPulseEnd) {
     chip.rr1[0] = 0x4000;
     ctx.axis[0].stopReason = STOP_REASON_INTERP;
-    call(KORVX_REQ_MOTION_DONE_GET, {AXIS_X});
+    call(korvx::motion_done::Request{.Axis = AXIS_X});
     EXPECT_EQ(ctx.axis[0].fixedPulseEnd, 0u);
 }
 
 TEST_F(Status, SearchStopClearsTheStopEnablesOnlyInTheSelvoSetting) {
-    call(KORVX_REQ_HOME_CFG_SET, {AXIS_X, 0x05, 0x04});
-    call(KORVX_REQ_HOME_SEARCH, {AXIS_X, 40});
+    call(korvx::home_cfg::Request{.Axes = AXIS_X, .Levels = 0x05, .SearchFlags = 0x04});
+    call(korvx::home_search::Request{.Axis = AXIS_X, .DriveSpeed = 40});
     ASSERT_EQ(ctx.axis[0].wr1Shadow & 0x2A, 0x08);
     chip.rr1[0] = 0x0200;
-    const MotionRequest r = call(KORVX_REQ_MOTION_DONE_GET, {AXIS_X});
-    EXPECT_EQ(r.w[2], END_HOME);
+    const MotionRequest r = call(korvx::motion_done::Request{.Axis = AXIS_X});
+    EXPECT_EQ(get(r, korvx::motion_done::EndStatus), END_HOME);
     const std::uint16_t enables = kDoneClearsSearchEnables ? 0 : 0x08;
     EXPECT_EQ(ctx.axis[0].wr1Shadow & 0x2A, enables);
     EXPECT_EQ(chip.axisWr[0][1] & 0x2A, enables);
@@ -171,9 +187,10 @@ TEST_F(Status, SearchStopClearsTheStopEnablesOnlyInTheSelvoSetting) {
 TEST_F(Status, ErrorAndMotionInputStatusWords) {
     chip.rr0 = RR0_Y_ERROR | RR0_Y_DRIVING;
     chip.rr2 = {0x3F, 0x7C};
-    EXPECT_EQ(call(KORVX_REQ_ERROR_STATUS_GET, {AXIS_XY}).w[1], 0x3Cu) << "first axis with its error bit";
+    EXPECT_EQ(get(call(korvx::error_status::Request{.Axis = AXIS_XY}), korvx::error_status::Errors), 0x3Cu)
+        << "first axis with its error bit";
     chip.clear_log();
-    EXPECT_EQ(call(KORVX_REQ_ERROR_STATUS_GET, {AXIS_X}).w[1], 0u);
+    EXPECT_EQ(get(call(korvx::error_status::Request{.Axis = AXIS_X}), korvx::error_status::Errors), 0u);
     EXPECT_EQ(chip.accesses.size(), 2u) << "RR2 not read without an error bit";
 
     // Y: drives, + limit, emergency; inputs: home low against level 0 (active),
@@ -183,30 +200,33 @@ TEST_F(Status, ErrorAndMotionInputStatusWords) {
     ctx.axis[1].wr2Shadow = 0xC000;
     chip.rr2[1] = 0x24;
     chip.rr5 = 0x0045;
-    EXPECT_EQ(call(KORVX_REQ_MDI_STATUS_GET, {AXIS_Y}).w[1], 0x0001u | 0x0002 | 0x0008 | 0x0020 | 0x0100 | 0x0200);
+    EXPECT_EQ(get(call(korvx::mdi_status::Request{.Axis = AXIS_Y}), korvx::mdi_status::Status),
+              0x0001u | 0x0002 | 0x0008 | 0x0020 | 0x0100 | 0x0200);
     ctx.axis[1].wr2Shadow = 0x4000;
-    EXPECT_EQ(call(KORVX_REQ_MDI_STATUS_GET, {AXIS_Y}).w[1] & 0x0100, 0u) << "in-position disabled";
+    EXPECT_EQ(get(call(korvx::mdi_status::Request{.Axis = AXIS_Y}), korvx::mdi_status::Status) & 0x0100, 0u)
+        << "in-position disabled";
 }
 
 TEST_F(Status, CountersAndReadBacks) {
-    call(KORVX_REQ_CMD_COUNTER_SET, {AXIS_XY, static_cast<std::uint32_t>(-5)});
+    call(korvx::cmd_counter_set::Request{.Axes = AXIS_XY, .Position = -5});
     EXPECT_EQ(chip.real_commands().back(), (IssuedCommand{AXIS_XY, CMD_LOGICAL_POSITION, 0xFFFFFFFB}));
-    call(KORVX_REQ_POS_COUNTER_SET, {AXIS_Y, 42});
+    call(korvx::pos_counter_set::Request{.Axes = AXIS_Y, .Position = 42});
     EXPECT_EQ(chip.real_commands().back(), (IssuedCommand{AXIS_Y, CMD_REAL_POSITION, 42}));
 
     chip.rr6 = 0xFFFE;
     chip.rr7 = 0xFFFF;
     chip.clear_log();
-    EXPECT_EQ(call(KORVX_REQ_CMD_COUNTER_GET, {AXIS_Y}).w[1], 0xFFFFFFFEu);
+    EXPECT_EQ(get(call(korvx::cmd_counter_get::Request{.Axis = AXIS_Y}), korvx::cmd_counter_get::Position), -2);
     EXPECT_EQ(chip.commands.back().axes, AXIS_Y);
     EXPECT_EQ(chip.commands.back().code, CMD_READ_LOGICAL_POSITION);
-    EXPECT_EQ(call(KORVX_REQ_POS_COUNTER_GET, {AXIS_X}).w[1], 0xFFFFFFFEu);
-    EXPECT_EQ(call(KORVX_REQ_SPEED_GET, {AXIS_X}).w[1], 0xFFFEu);
+    EXPECT_EQ(get(call(korvx::pos_counter_get::Request{.Axis = AXIS_X}), korvx::pos_counter_get::Position), -2);
+    EXPECT_EQ(get(call(korvx::speed_get::Request{.Axis = AXIS_X}), korvx::speed_get::Speed), 0xFFFEu);
     EXPECT_EQ(chip.commands.back().code, CMD_READ_SPEED);
-    EXPECT_EQ(call(KORVX_REQ_ACCELERATION_GET, {AXIS_X}).w[1], 0xFFFEu);
+    EXPECT_EQ(get(call(korvx::acceleration_get::Request{.Axis = AXIS_X}), korvx::acceleration_get::Acceleration),
+              0xFFFEu);
     EXPECT_EQ(chip.commands.back().code, CMD_READ_ACCELERATION);
     chip.rr3[1] = 0x00FF;
-    EXPECT_EQ(call(KORVX_REQ_INT_STATUS_GET, {AXIS_Y}).w[1], 0xFEu);
+    EXPECT_EQ(get(call(korvx::int_status::Request{.Axis = AXIS_Y}), korvx::int_status::Status), 0xFEu);
 }
 
 TEST_F(Status, ResetWritesTheDefaultsAndKeepsHeldAxes) {
