@@ -10,6 +10,10 @@ namespace {
 constexpr DWORD kUnread = 0xFF;
 constexpr DWORD kDefaultPriority256 = 103;
 
+// The build's done-query setting: the Selvo build clears the search stop
+// enables after a search stop, the Brano CE 6 build leaves them.
+constexpr bool kDoneClearsSearchEnables = ZEV_DONE_CLEARS_SEARCH_ENABLES;
+
 // A DWORD as the driver reads it: exactly four bytes asked for, any type.
 bool read_dword(HKEY key, const char16_t* name, DWORD& value) {
     DWORD read = 0;
@@ -51,6 +55,7 @@ ZEV_EXPORT STREAM_CONTEXT ZEV_Init(STREAM_CONTEXT activeKey) {
     InitializeCriticalSection(&ctx->RegisterLock);
     ctx->core.ports = &ctx->ports;
     ctx->core.registerLock = &ctx->registerLockHook;
+    ctx->core.doneClearsSearchEnables = kDoneClearsSearchEnables;
 
     HKEY key = OpenDeviceKey(reinterpret_cast<LPCWSTR>(activeKey));
     if (key == nullptr) return fail_init(ctx, key);

@@ -4,7 +4,6 @@
 #include "registers.h"
 
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
 namespace {
 
 // Plain field requests: every named axis, X then Y, new := (shadow & keep) | bits.
@@ -220,5 +219,4 @@ std::uint16_t handle_vorbus_input(DeviceContext& ctx, const MotionRequest& in, M
     return DRV_SUCCESS;
 }
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

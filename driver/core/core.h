@@ -8,26 +8,7 @@
 
 #include "korvx_ioctl.h"
 
-// The Selvo build clears the search stop enables in the done query; the other
-// builds leave them. The two settings live in different inline namespaces so
-// that both can be linked into one process (as the tests do) without clashing.
-#if defined(TAVRO_CORE_SELVO) && TAVRO_CORE_SELVO
-#define TAVRO_CORE_BUILD_NS selvo
-#else
-#define TAVRO_CORE_BUILD_NS brano
-#endif
-
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
-
-// True in the Selvo build: KORVX_IOCTL_MOTION_DONE_GET clears WR1's search stop
-// enables once it sees a drive stopped by a search input.
-inline constexpr bool kDoneClearsSearchEnables =
-#if defined(TAVRO_CORE_SELVO) && TAVRO_CORE_SELVO
-    true;
-#else
-    false;
-#endif
 
 // Byte port access of the frame: absolute port numbers. The NT frame calls the
 // HAL's READ_PORT_UCHAR / WRITE_PORT_UCHAR, the CE frame _vam_inp / _vam_outp.
@@ -89,15 +70,21 @@ struct ContiInterpState {
 };
 
 // The shared part of a card's DeviceContext. A frame embeds it after its own
-// fields, sets ports, portBase, stride, registerLock and cardType, and then
-// runs reset_chip. A zero-filled DeviceContext is valid apart from `ports`
-// and `stride` (which must be at least 1).
+// fields, sets ports, portBase, stride, registerLock, cardType and
+// doneClearsSearchEnables, and then runs reset_chip. A zero-filled
+// DeviceContext is valid apart from `ports` and `stride` (which must be at
+// least 1).
 struct DeviceContext {
     PortAccess* ports = nullptr;
     RegisterLock* registerLock = nullptr;  // CE frame only
     // Reply of KORVX_IOCTL_CARD_TYPE_GET: the NT frame puts the slot's
     // registry ModuleID here, the CE frame leaves 82.
     std::uint32_t cardType = MODULE_ID_TAVROF;
+
+    // The done query's setting, chosen by the frame's build: the Selvo build
+    // clears WR1's search stop enables once it sees a drive stopped by a
+    // search input; the others leave them.
+    bool doneClearsSearchEnables = false;
 
     std::uint32_t portBase = 0;
     std::uint32_t stride = 1;
@@ -140,5 +127,4 @@ inline int request_number_ce(std::uint32_t code) {
 // (the NT frame's debug line).
 const char* request_name(std::uint32_t number);
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

@@ -4,7 +4,6 @@
 #include "handlers.h"
 
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
 namespace {
 
 struct Route {
@@ -57,5 +56,4 @@ const char* request_name(std::uint32_t number) {
     return info ? info->name.data() : nullptr;
 }
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

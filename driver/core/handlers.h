@@ -9,7 +9,6 @@
 #include "core.h"
 
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
 
 using Handler = std::uint16_t (*)(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out);
 
@@ -17,5 +16,4 @@ using Handler = std::uint16_t (*)(DeviceContext& ctx, const MotionRequest& in, M
     std::uint16_t handler(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out);
 #include "korvx_requests.def"
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

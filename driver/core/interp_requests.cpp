@@ -6,7 +6,6 @@
 #include "registers.h"
 
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
 namespace {
 
 constexpr std::uint16_t kVectorSpeedKeep = 0xFCFF;
@@ -234,5 +233,4 @@ std::uint16_t handle_conti_interp_arc2_move(DeviceContext& ctx, const MotionRequ
     return segment_reply(out, run_segment(ctx, queued, arc));
 }
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

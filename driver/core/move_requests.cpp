@@ -5,7 +5,6 @@
 #include "registers.h"
 
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
 namespace {
 
 // The stop command words a caller may send; anything else would reach WR0 as
@@ -198,5 +197,4 @@ std::uint16_t handle_output_pulse_change(DeviceContext& ctx, const MotionRequest
     return DRV_SUCCESS;
 }
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

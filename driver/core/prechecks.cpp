@@ -3,7 +3,6 @@
 #include "registers.h"
 
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
 namespace {
 
 constexpr std::uint16_t kAllErrorBits = 0x3F;  // soft limits, hard limits, alarm, emergency
@@ -108,5 +107,4 @@ void clear_stop_flags(DeviceContext& ctx, std::uint16_t axes) {
     }
 }
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

@@ -8,7 +8,6 @@
 #include "core.h"
 
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
 
 // RR2 & 0x3F of the first named axis whose RR0 error bit is set, else 0
 // (RR2 is then not read).
@@ -34,5 +33,4 @@ void enable_drive_end_interrupt(DeviceContext& ctx, std::uint16_t axes, bool on)
 void record_stop_reason(DeviceContext& ctx, std::uint16_t axes, std::uint32_t reason);
 void clear_stop_flags(DeviceContext& ctx, std::uint16_t axes);
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

@@ -1,7 +1,6 @@
 #include "registers.h"
 
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
 namespace {
 
 class RegisterGuard {
@@ -214,5 +213,4 @@ std::uint16_t read_vorbus_word(DeviceContext& ctx, std::uint16_t group, std::uin
 
 std::uint8_t read_module_id(DeviceContext& ctx) { return in_byte(ctx, kModuleIdOffset); }
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

@@ -9,7 +9,6 @@
 #include "core.h"
 
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
 
 // Card offsets.
 inline constexpr std::uint32_t kModuleIdOffset = 0;
@@ -157,5 +156,4 @@ std::uint16_t check_comparator_owner(std::uint32_t owner, std::uint32_t requeste
 std::uint16_t write_vorbus_word(DeviceContext& ctx, std::uint16_t group, std::uint16_t word);
 std::uint16_t read_vorbus_word(DeviceContext& ctx, std::uint16_t group, std::uint16_t mode);
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

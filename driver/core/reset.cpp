@@ -3,7 +3,6 @@
 #include "registers.h"
 
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
 namespace {
 
 constexpr std::uint16_t kResetJerk = 0xFFFF;
@@ -44,5 +43,4 @@ std::uint16_t handle_mcx31x_reset(DeviceContext& ctx, const MotionRequest& in, M
     return handle_ranges_get(ctx, in, out);
 }
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

@@ -5,7 +5,6 @@
 #include "registers.h"
 
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
 namespace {
 
 enum class SearchKind : std::uint8_t { NearHome, Home, Index };
@@ -105,5 +104,4 @@ std::uint16_t handle_z_phase_search(DeviceContext& ctx, const MotionRequest& in,
     return constant_speed_search(ctx, in, out, SearchKind::Index);
 }
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

@@ -5,7 +5,6 @@
 #include "registers.h"
 
 namespace tavro::core {
-inline namespace TAVRO_CORE_BUILD_NS {
 namespace {
 
 constexpr std::uint16_t kSoftLimitCauses = 0x0003;    // RR2
@@ -84,7 +83,7 @@ std::uint16_t handle_motion_done_get(DeviceContext& ctx, const MotionRequest& in
         status |= END_FIXED_PULSE;
 
     const std::uint16_t search_stop = rr1 & kSearchStopCauses;
-    if (kDoneClearsSearchEnables && search_stop != 0)
+    if (ctx.doneClearsSearchEnables && search_stop != 0)
         update_mode_field(ctx, axis_index(axis), ModeRegister::Wr1, kStopEnablesKeep, 0);
 
     status |= search_stop;
@@ -150,5 +149,4 @@ std::uint16_t handle_acceleration_get(DeviceContext& ctx, const MotionRequest& i
     return read_value16(ctx, in, out, CMD_READ_ACCELERATION);
 }
 
-}  // namespace TAVRO_CORE_BUILD_NS
 }  // namespace tavro::core

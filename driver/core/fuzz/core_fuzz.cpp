@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     core::DeviceContext ctx{};
     ctx.ports = &ports;
     ctx.portBase = hw::slot_base(kSlot);
+    ctx.doneClearsSearchEnables = true;  // the Selvo build, as the rig
     core::reset_chip(ctx);
 
     for (std::size_t at = 0; at + kStep <= size; at += kStep) {

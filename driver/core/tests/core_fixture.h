@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core.h"
 #include "scripted_chip.h"
 
@@ -46,5 +48,20 @@ protected:
     ScriptedChip chip{kBase};
     DeviceContext ctx{};
 };
+
+// A card fixture run with each setting of the done query (TEST_P): true is
+// the Selvo build's, which clears the search stop enables after a search stop.
+template <class Card>
+class EachDoneSetting : public Card, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        Card::SetUp();
+        this->ctx.doneClearsSearchEnables = this->GetParam();
+    }
+};
+
+inline std::string done_setting_name(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "SelvoDoneQuery" : "BranoDoneQuery";
+}
 
 }  // namespace tavro::core::test

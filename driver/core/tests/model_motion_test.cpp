@@ -268,8 +268,12 @@ TEST_F(Motion, ContinuousInterpolationRunsItsSegmentsWithoutStopping) {
 }
 
 // Default rig, axis X: near-home zone around -20000, home around -18000 inside
-// it, an index pulse every 1000 pulses.
-TEST_F(Motion, EachSearchStopsOnItsInput) {
+// it, an index pulse every 1000 pulses. With each done-query setting: the
+// Selvo build's done query clears the stop enable the home search armed.
+using Searches = EachDoneSetting<ModelCard>;
+INSTANTIATE_TEST_SUITE_P(Settings, Searches, ::testing::Bool(), done_setting_name);
+
+TEST_P(Searches, EachSearchStopsOnItsInput) {
     ASSERT_NE(chip(), nullptr);
     // Near-home pair 3 (minus), home pair 1 (plus), index pair 1 (plus); inputs active low.
     ASSERT_EQ(status(korvx::home_cfg::Request{.Axes = AXIS_X, .Levels = 0, .SearchFlags = 0x17}), DRV_SUCCESS);
@@ -287,7 +291,7 @@ TEST_F(Motion, EachSearchStopsOnItsInput) {
     EXPECT_GT(home, near_home);
     EXPECT_NEAR(home, -18000, 40);
     const std::uint16_t enables = chip()->registers(hw::kAxisX).wr1 & 0x2A;
-    EXPECT_EQ(enables, kDoneClearsSearchEnables ? 0 : 0x08);
+    EXPECT_EQ(enables, GetParam() ? 0 : 0x08);
 
     ASSERT_EQ(status(korvx::z_phase_search::Request{.Axis = AXIS_X, .DriveSpeed = 5}), DRV_SUCCESS);
     EXPECT_EQ(wait_done(AXIS_X), END_INDEX);

@@ -7,7 +7,7 @@ namespace tavro::core::test {
 namespace {
 
 using Searches = ScriptedCard;
-using Status = ScriptedCard;
+using Status = EachDoneSetting<ScriptedCard>;
 
 constexpr std::uint16_t kHardPlus = 0x04, kHardMinus = 0x08, kAlarm = 0x10;
 
@@ -117,7 +117,7 @@ struct EndCase {
     std::uint16_t status;
 };
 
-TEST_F(Status, EndStatusPerCause) {
+TEST_P(Status, EndStatusPerCause) {
     const EndCase cases[] = {
         {"ended by itself", 0, 0, 0, STOP_REASON_INTERP, 0, 0, END_FIXED_PULSE},
         {"nothing recorded", 0, 0, 0, 0, 0, 0, END_FIXED_PULSE},
@@ -146,7 +146,7 @@ TEST_F(Status, EndStatusPerCause) {
     }
 }
 
-TEST_F(Status, DoneQueryKeepsTheStopReasonWhileTheAxisDrives) {
+TEST_P(Status, DoneQueryKeepsTheStopReasonWhileTheAxisDrives) {
     ctx.axis[1].stopReason = STOP_REASON_INTERP;
     chip.rr0 = RR0_Y_DRIVING;
     using namespace korvx::motion_done;
@@ -164,27 +164,27 @@ TEST_F(Status, DoneQueryKeepsTheStopReasonWhileTheAxisDrives) {
         << "repeats";
 }
 
-TEST_F(Status, ADriveEndedByAnErrorIsNotAFixedPulseEnd) {
+TEST_P(Status, ADriveEndedByAnErrorIsNotAFixedPulseEnd) {
     chip.rr1[0] = 0x4000;
     ctx.axis[0].stopReason = STOP_REASON_INTERP;
     call(korvx::motion_done::Request{.Axis = AXIS_X});
     EXPECT_EQ(ctx.axis[0].fixedPulseEnd, 0u);
 }
 
-TEST_F(Status, SearchStopClearsTheStopEnablesOnlyInTheSelvoSetting) {
+TEST_P(Status, SearchStopClearsTheStopEnablesOnlyInTheSelvoSetting) {
     call(korvx::home_cfg::Request{.Axes = AXIS_X, .Levels = 0x05, .SearchFlags = 0x04});
     call(korvx::home_search::Request{.Axis = AXIS_X, .DriveSpeed = 40});
     ASSERT_EQ(ctx.axis[0].wr1Shadow & 0x2A, 0x08);
     chip.rr1[0] = 0x0200;
     const MotionRequest r = call(korvx::motion_done::Request{.Axis = AXIS_X});
     EXPECT_EQ(get(r, korvx::motion_done::EndStatus), END_HOME);
-    const std::uint16_t enables = kDoneClearsSearchEnables ? 0 : 0x08;
+    const std::uint16_t enables = GetParam() ? 0 : 0x08;
     EXPECT_EQ(ctx.axis[0].wr1Shadow & 0x2A, enables);
     EXPECT_EQ(chip.axisWr[0][1] & 0x2A, enables);
     EXPECT_EQ(ctx.axis[0].wr1Shadow & 0x05, 0x05) << "levels stay";
 }
 
-TEST_F(Status, ErrorAndMotionInputStatusWords) {
+TEST_P(Status, ErrorAndMotionInputStatusWords) {
     chip.rr0 = RR0_Y_ERROR | RR0_Y_DRIVING;
     chip.rr2 = {0x3F, 0x7C};
     EXPECT_EQ(get(call(korvx::error_status::Request{.Axis = AXIS_XY}), korvx::error_status::Errors), 0x3Cu)
@@ -207,7 +207,7 @@ TEST_F(Status, ErrorAndMotionInputStatusWords) {
         << "in-position disabled";
 }
 
-TEST_F(Status, CountersAndReadBacks) {
+TEST_P(Status, CountersAndReadBacks) {
     call(korvx::cmd_counter_set::Request{.Axes = AXIS_XY, .Position = -5});
     EXPECT_EQ(chip.real_commands().back(), (IssuedCommand{AXIS_XY, CMD_LOGICAL_POSITION, 0xFFFFFFFB}));
     call(korvx::pos_counter_set::Request{.Axes = AXIS_Y, .Position = 42});
@@ -229,7 +229,7 @@ TEST_F(Status, CountersAndReadBacks) {
     EXPECT_EQ(get(call(korvx::int_status::Request{.Axis = AXIS_Y}), korvx::int_status::Status), 0xFEu);
 }
 
-TEST_F(Status, ResetWritesTheDefaultsAndKeepsHeldAxes) {
+TEST_P(Status, ResetWritesTheDefaultsAndKeepsHeldAxes) {
     ctx.heldAxes = AXIS_Y;
     ctx.axis[0] = AxisState{99, 1, 2, 3, 4, 1, 2, 1, 1, 128};
     ctx.wr4Shadow = ctx.wr5Shadow = 0x0202;
@@ -262,6 +262,8 @@ TEST_F(Status, ResetWritesTheDefaultsAndKeepsHeldAxes) {
     EXPECT_EQ(ctx.contiState.masterAxis, 0);
     EXPECT_EQ(ctx.heldAxes, AXIS_Y);
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, Status, ::testing::Bool(), done_setting_name);
 
 }  // namespace
 }  // namespace tavro::core::test
