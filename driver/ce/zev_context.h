@@ -2,7 +2,7 @@
 // The instance's DeviceContext: the stream frame's own fields, then the
 // shared core, and last the lock of each register transaction.
 #include "platform/ce/stream.h"
-#include "platform/ce/vam_sdk.h"
+#include "vam_sdk.h"
 #include "core.h"
 
 namespace zev {

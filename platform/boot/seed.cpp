@@ -49,7 +49,7 @@ void seed_service_key(Registry& reg, const hw::Rig& rig) {
 
 // The 13 values of a driver key, in the order the slot tool writes them.
 void seed_driver_keys(Registry& reg, const hw::Rig& rig, const std::string& root) {
-    for (unsigned slot = 1; slot < hw::kSlotCount; ++slot) {
+    for (unsigned slot = 0; slot < hw::kSlotCount; ++slot) {
         const auto& s = rig.slots[slot];
         if (!s.registered) continue;
         const CeModule& m = ce_module(s.module);

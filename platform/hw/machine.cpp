@@ -3,7 +3,8 @@
 namespace tavro::hw {
 
 Machine::Machine(Rig rig, std::unique_ptr<Clock> clock) : rig_(std::move(rig)), clock_(std::move(clock)) {
-    for (unsigned slot = 1; slot < kSlotCount; ++slot) {
+    // Slot 0 is empty unless the rig's kind takes a card there.
+    for (unsigned slot = 0; slot < kSlotCount; ++slot) {
         const SlotRig& s = rig_.slots[slot];
         switch (s.module) {
         case ModuleKind::Empty: continue;

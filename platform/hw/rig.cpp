@@ -220,7 +220,10 @@ Rig parse_rig(std::string_view text, const std::string& source) {
             const std::string path = "slot." + std::string(k.str());
             unsigned slot = 0;
             const std::string ks(k.str());
-            if (ks.size() != 1 || ks[0] < '1' || ks[0] > '7') r.fail(&v, path, "slots are 1 to 7");
+            // Slot 0 holds the CPU, except on Selvo, whose backplane takes a card there.
+            const char first = rig.kind == PlatformKind::Selvo ? '0' : '1';
+            if (ks.size() != 1 || ks[0] < first || ks[0] > '7')
+                r.fail(&v, path, first == '0' ? "slots are 0 to 7" : "slots are 1 to 7");
             slot = static_cast<unsigned>(ks[0] - '0');
             if (!v.is_table()) r.fail(&v, path, "expected a table");
             rig.slots[slot] = parse_slot(r, *v.as_table(), path, rig.kind, slot);

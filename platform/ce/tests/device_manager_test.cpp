@@ -10,7 +10,7 @@
 #include "platform/boot/test_controller.h"
 #include "platform/ce/device_manager.h"
 #include "platform/ce/stream.h"
-#include "platform/ce/vam_sdk.h"
+#include "vam_sdk.h"
 #include "platform/win32/devices.h"
 
 namespace {
@@ -212,7 +212,7 @@ TEST_F(DeviceManagerTest, SdkPortsReachTheBackplane) {
     _vam_outp(0x2800 + 33 + 2 * 2, 0xAB);
     EXPECT_EQ(card->vorbus_output(2), 0xABCD);
     EXPECT_EQ(_vam_inp(0x2000) & 0xFF, 0xFFu) << "slot 0 has no card window";
-    EXPECT_EQ(vam_GetSlotCount(), 7u) << "no backplane register: the slot code reads 7";
+    EXPECT_EQ(vam_GetSlotCount(), 7u) << "the default rig's slot code 7: an 8-slot backplane";
 }
 
 }  // namespace

@@ -47,6 +47,35 @@ module = "quemo"
     EXPECT_FALSE(rig.slots[4].axes[0].home.has_value());
 }
 
+TEST(Rig, ReadsTheBoard) {
+    const Rig plain = parse_rig("platform = \"brano-xpe\"\n", "plain.toml");
+    EXPECT_EQ(plain.board.processor_name, "Geode(TM) Integrated Processor by AMD PCS");
+    EXPECT_EQ(plain.board.slot_code, 7);
+    EXPECT_EQ(plain.board.superio_chip_id, 0x8712);
+    const Rig rig = parse_rig(R"(
+platform = "brano-xpe"
+[board]
+processor_name = "Another CPU"
+hardware_id = 3
+dip_switch = 0xA5
+slot_code = 4
+superio_chip_id = 0x8716
+superio_activate_stuck = true
+superio_base_zero = true
+)",
+                              "board.toml");
+    EXPECT_EQ(rig.board.processor_name, "Another CPU");
+    EXPECT_EQ(rig.board.hardware_id, 3);
+    EXPECT_EQ(rig.board.dip_switch, 0xA5);
+    EXPECT_EQ(rig.board.slot_code, 4);
+    EXPECT_EQ(rig.board.superio_chip_id, 0x8716);
+    EXPECT_TRUE(rig.board.superio_activate_stuck);
+    EXPECT_TRUE(rig.board.superio_base_zero);
+    const Rig selvo = parse_rig("platform = \"selvo\"\n[slot.0]\nmodule = \"tavrof\"\n", "selvo.toml");
+    EXPECT_EQ(selvo.slots[0].module, ModuleKind::TavroF);
+    EXPECT_TRUE(selvo.slots[0].registered);
+}
+
 TEST(Rig, BadFilesNameFileLineAndKey) {
     struct Case {
         const char* text;
@@ -55,7 +84,13 @@ TEST(Rig, BadFilesNameFileLineAndKey) {
     const Case cases[] = {
         {"platform = \"amiga\"\n", "bad.toml:1: key 'platform': 'amiga' is not one of"},
         {"platform = \"selvo\"\n[slot.2]\nmodule = \"tavrof\"\nstride = 99\n", "bad.toml:4: key 'slot.2.stride'"},
-        {"platform = \"selvo\"\n[slot.9]\nmodule = \"tavrof\"\n", "key 'slot.9': slots are 1 to 7"},
+        {"platform = \"selvo\"\n[slot.9]\nmodule = \"tavrof\"\n", "key 'slot.9': slots are 0 to 7"},
+        {"platform = \"brano-ce6\"\n[slot.0]\nmodule = \"tavrof\"\n", "key 'slot.0': slots are 1 to 7"},
+        {"platform = \"brano-xpe\"\n[slot.0]\nmodule = \"tavrof\"\n", "key 'slot.0': slots are 1 to 7"},
+        {"platform = \"selvo\"\n[board]\nslot_code = 8\n", "key 'board.slot_code': value 8 out of range 0 to 7"},
+        {"platform = \"selvo\"\n[board]\ndip = 1\n", "key 'board.dip': unknown key"},
+        {"platform = \"selvo\"\n[board]\nprocessor_name = 5\n", "key 'board.processor_name': expected a text"},
+        {"platform = \"selvo\"\n[board]\nsuperio_chip_id = 65536\n", "key 'board.superio_chip_id'"},
         {"platform = \"selvo\"\n[slot.1]\nmodul = \"tavrof\"\n", "bad.toml:3: key 'slot.1.modul': unknown key"},
         {"platform = \"selvo\"\n[slot.1]\nmodule = \"quemo\"\n[slot.1.x]\nhome = 1\n", "key 'slot.1.x': only a TavroF"},
         {"platform = \"selvo\"\n[slot.1]\nmodule = \"tavrof\"\n[slot.1.x]\nhome = \"near\"\n",
