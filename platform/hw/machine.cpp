@@ -11,6 +11,9 @@ Machine::Machine(Rig rig, std::unique_ptr<Clock> clock) : rig_(std::move(rig)), 
         case ModuleKind::TavroF: modules_[slot] = std::make_unique<TavroFModule>(*clock_, s); break;
         case ModuleKind::Quemo:
         case ModuleKind::QuemoF: modules_[slot] = std::make_unique<IdOnlyModule>(module_id(s.module)); break;
+        // A serial module's window reads 0xFF; it is reached on the backplane's serial line.
+        case ModuleKind::Serial: modules_[slot] = std::make_unique<IdOnlyModule>(kModuleIdNone); break;
+        case ModuleKind::ParallelDio: modules_[slot] = std::make_unique<ParallelDioModule>(s); break;
         }
         // The window is 0x80 card offsets; with a stride it spreads over more
         // ports but never past the slot's 0x800.
@@ -19,10 +22,15 @@ Machine::Machine(Rig rig, std::unique_ptr<Clock> clock) : rig_(std::move(rig)), 
         logs_[slot] = &bus_.map(slot_base(slot), static_cast<std::uint16_t>(length), stride, *modules_[slot]);
     }
     board_ = std::make_unique<Board>(rig_, *clock_, bus_);
+    serial_ = std::make_unique<SerialLines>(*clock_, rig_);
+    if (BackplaneLine* line = serial_->backplane())
+        line->set_routing([this] { return board_->backplane().state().routing; });
 }
 
 PortDevice* Machine::module(unsigned slot) { return slot < kSlotCount ? modules_[slot].get() : nullptr; }
 
 TavroFModule* Machine::tavrof(unsigned slot) { return dynamic_cast<TavroFModule*>(module(slot)); }
+
+ParallelDioModule* Machine::dio(unsigned slot) { return dynamic_cast<ParallelDioModule*>(module(slot)); }
 
 }  // namespace tavro::hw

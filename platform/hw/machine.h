@@ -9,6 +9,7 @@
 #include "platform/hw/modules.h"
 #include "platform/hw/port_bus.h"
 #include "platform/hw/rig.h"
+#include "platform/hw/serial_line.h"
 
 namespace tavro::hw {
 
@@ -26,6 +27,9 @@ public:
 
     PortDevice* module(unsigned slot);
     TavroFModule* tavrof(unsigned slot);
+    ParallelDioModule* dio(unsigned slot);
+    // What hangs on each serial port: remote networks and the backplane's serial line.
+    SerialLines& serial() { return *serial_; }
     // Accesses to the slot's window, or nullptr for an empty slot.
     AccessLog* log(unsigned slot) { return slot < kSlotCount ? logs_[slot] : nullptr; }
     // The board's own devices: backplane registers, watchdog, Super I/O.
@@ -38,6 +42,7 @@ private:
     std::array<std::unique_ptr<PortDevice>, kSlotCount> modules_{};
     std::array<AccessLog*, kSlotCount> logs_{};
     std::unique_ptr<Board> board_;
+    std::unique_ptr<SerialLines> serial_;
 };
 
 }  // namespace tavro::hw

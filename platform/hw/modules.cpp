@@ -9,9 +9,28 @@ std::uint8_t module_id(ModuleKind kind) {
     case ModuleKind::TavroF: return kModuleIdTavroF;
     case ModuleKind::Quemo: return kModuleIdQuemo;
     case ModuleKind::QuemoF: return kModuleIdQuemoF;
+    case ModuleKind::Serial:
+    case ModuleKind::ParallelDio:
     case ModuleKind::Empty: break;
     }
     return kModuleIdNone;
+}
+
+std::uint8_t ParallelDioModule::read(std::uint16_t offset) {
+    if (offset == 0) return id_;
+    if (offset < kFirstInputOffset + 4) {
+        const unsigned shift = 8u * (offset - kFirstInputOffset);
+        return static_cast<std::uint8_t>(~(inputs_.load() >> shift));
+    }
+    return 0xFF;
+}
+
+void ParallelDioModule::write(std::uint16_t offset, std::uint8_t value) {
+    if (offset >= kOutputOffsets) return;
+    const unsigned shift = 8u * offset;
+    std::uint32_t old = outputs_.load();
+    while (!outputs_.compare_exchange_weak(old, (old & ~(0xFFu << shift)) | (std::uint32_t{value} << shift))) {
+    }
 }
 
 TavroFModule::TavroFModule(const Clock& clock, const SlotRig& rig)

@@ -2,6 +2,7 @@
 // The I/O modules that can sit in a backplane slot, as port devices on the
 // slot's window of card offsets.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -27,6 +28,31 @@ public:
 
 private:
     std::uint8_t id_;
+};
+
+// A parallel digital I/O module: the id byte at offset 0, output bytes 0 to 3
+// (outputs 8k to 8k + 7) written at offsets 0 to 3, input bytes read at
+// offsets 1 to 4, active low: an input that is on reads as a 0 bit.
+class ParallelDioModule final : public PortDevice {
+public:
+    static constexpr unsigned kOutputOffsets = 4;
+    static constexpr unsigned kFirstInputOffset = 1;
+
+    explicit ParallelDioModule(const SlotRig& rig) : id_(rig.dio_id), inputs_(rig.dio_inputs) {}
+    std::uint8_t read(std::uint16_t offset) override;
+    void write(std::uint16_t offset, std::uint8_t value) override;
+
+    std::uint8_t id() const { return id_; }
+    // The outputs as last written, byte k from offset k.
+    std::uint32_t outputs() const { return outputs_.load(); }
+    // Bit n on: input n is on.
+    void set_inputs(std::uint32_t on) { inputs_.store(on); }
+    std::uint32_t inputs() const { return inputs_.load(); }
+
+private:
+    const std::uint8_t id_;
+    std::atomic<std::uint32_t> outputs_{0};
+    std::atomic<std::uint32_t> inputs_;
 };
 
 // The TavroF card: id byte, Vorbus input words (groups 8 to 15 at offsets

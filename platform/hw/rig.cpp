@@ -21,6 +21,8 @@ constexpr std::pair<std::string_view, ModuleKind> kModuleNames[] = {
     {"tavrof", ModuleKind::TavroF},
     {"quemo", ModuleKind::Quemo},
     {"quemof", ModuleKind::QuemoF},
+    {"serial", ModuleKind::Serial},
+    {"dio", ModuleKind::ParallelDio},
 };
 
 // Reports a bad rig as "file:line: key 'k': what".
@@ -128,9 +130,126 @@ AxisMachine parse_axis(const Reader& r, const toml::table& t, const std::string&
     return m;
 }
 
+// ---- serial ports, the serial I/O modules and the parallel digital module ----
+
+constexpr std::pair<std::string_view, VeskKind> kVeskKinds[] = {
+    {"digital", VeskKind::Digital},
+    {"analog_in", VeskKind::AnalogIn},
+    {"analog_out", VeskKind::AnalogOut},
+    {"counter", VeskKind::Counter},
+};
+constexpr std::pair<std::string_view, std::uint8_t> kParities[] = {
+    {"N", 0}, {"O", 1}, {"E", 2}, {"M", 3}, {"S", 4},
+};
+constexpr std::pair<std::string_view, std::uint8_t> kStopBits[] = {{"1", 0}, {"1.5", 1}, {"2", 2}};
+constexpr unsigned kMaxComPorts = 300;
+
+const toml::table& table_of(const Reader& r, const toml::node& n, const std::string& path) {
+    if (!n.is_table()) r.fail(&n, path, "expected a table");
+    return *n.as_table();
+}
+
+VeskModuleRig parse_vesk_module(const Reader& r, const toml::table& t, const std::string& path, bool remote) {
+    if (remote) {
+        r.only_keys(t, path, {"address", "kind", "inputs", "outputs", "channels", "checksum", "hex", "response_us",
+                              "input_value", "values"});
+    } else {
+        r.only_keys(t, path, {"kind", "inputs", "outputs", "channels", "checksum", "hex", "response_us",
+                              "input_value", "values"});
+    }
+    VeskModuleRig m;
+    auto key = [&](std::string_view k) { return Reader::join(path, k); };
+    if (const auto* n = t.get("kind")) m.kind = r.name(*n, key("kind"), kVeskKinds);
+    if (const auto* n = t.get("address")) m.address = r.integer<unsigned>(*n, key("address"), 0, 0xFF);
+    else if (remote) r.fail(&t, key("address"), "missing");
+    if (const auto* n = t.get("inputs")) m.inputs = r.integer<unsigned>(*n, key("inputs"), 0, 32);
+    if (const auto* n = t.get("outputs")) m.outputs = r.integer<unsigned>(*n, key("outputs"), 0, 32);
+    if (const auto* n = t.get("channels")) m.channels = r.integer<unsigned>(*n, key("channels"), 1, 32);
+    if (const auto* n = t.get("checksum")) m.checksum = r.boolean(*n, key("checksum"));
+    if (const auto* n = t.get("hex")) m.hex = r.boolean(*n, key("hex"));
+    if (const auto* n = t.get("response_us"))
+        m.response_us = r.integer<std::int64_t>(*n, key("response_us"), 0, 10'000'000);
+    if (const auto* n = t.get("input_value"))
+        m.input_value = r.integer<std::uint32_t>(*n, key("input_value"), 0, 0xFFFFFFFFu);
+    if (const auto* n = t.get("values")) {
+        const auto* a = n->as_array();
+        if (!a || a->size() > m.channels) r.fail(n, key("values"), "expected at most one number per channel");
+        for (const auto& v : *a) m.values.push_back(r.number(v, key("values")));
+    }
+    return m;
+}
+
+void parse_line(const Reader& r, const toml::table& t, const std::string& path, LineRig& line) {
+    auto key = [&](std::string_view k) { return Reader::join(path, k); };
+    if (const auto* n = t.get("baud")) line.baud = r.integer<std::uint32_t>(*n, key("baud"), 50, 4'000'000);
+    if (const auto* n = t.get("data_bits")) line.data_bits = r.integer<std::uint8_t>(*n, key("data_bits"), 5, 8);
+    if (const auto* n = t.get("parity")) line.parity = r.name(*n, key("parity"), kParities);
+    if (const auto* n = t.get("stop_bits")) line.stop_bits = r.name(*n, key("stop_bits"), kStopBits);
+}
+
+SerialRig parse_serial(const Reader& r, const toml::node& node) {
+    const toml::table& t = table_of(r, node, "serial");
+    r.only_keys(t, "serial", {"ports", "backplane_port", "backplane_line", "network"});
+    SerialRig s;
+    if (const auto* n = t.get("ports")) s.ports = r.integer<unsigned>(*n, "serial.ports", 0, kMaxComPorts);
+    if (const auto* n = t.get("backplane_port"))
+        s.backplane_port = r.integer<unsigned>(*n, "serial.backplane_port", 0, s.ports);
+    if (const auto* n = t.get("backplane_line")) {
+        const toml::table& line = table_of(r, *n, "serial.backplane_line");
+        r.only_keys(line, "serial.backplane_line", {"baud", "data_bits", "parity", "stop_bits"});
+        parse_line(r, line, "serial.backplane_line", s.backplane_line);
+    }
+    const auto* networks = t.get("network");
+    if (!networks) return s;
+    const auto* list = networks->as_array();
+    if (!list) r.fail(networks, "serial.network", "expected an array of tables ([[serial.network]])");
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const std::string path = "serial.network." + std::to_string(i);
+        const toml::table& nt = table_of(r, *list->get(i), path);
+        r.only_keys(nt, path, {"port", "baud", "data_bits", "parity", "stop_bits", "module"});
+        SerialNetworkRig net;
+        if (const auto* n = nt.get("port")) net.port = r.integer<unsigned>(*n, path + ".port", 1, s.ports);
+        else r.fail(&nt, path + ".port", "missing");
+        for (const auto& other : s.networks)
+            if (other.port == net.port)
+                r.fail(nt.get("port"), path + ".port", "the port already carries a line");
+        if (net.port == s.backplane_port) r.fail(nt.get("port"), path + ".port", "the port carries the backplane line");
+        parse_line(r, nt, path, net.line);
+        if (const auto* mods = nt.get("module")) {
+            const auto* ml = mods->as_array();
+            if (!ml) r.fail(mods, path + ".module", "expected an array of tables");
+            for (std::size_t k = 0; k < ml->size(); ++k) {
+                const std::string mpath = path + ".module." + std::to_string(k);
+                VeskModuleRig m = parse_vesk_module(r, table_of(r, *ml->get(k), mpath), mpath, true);
+                for (const auto& o : net.modules)
+                    if (o.address == m.address) r.fail(ml->get(k), mpath + ".address", "address already taken");
+                net.modules.push_back(std::move(m));
+            }
+        }
+        s.networks.push_back(std::move(net));
+    }
+    return s;
+}
+
+// The keys of a slot that only a serial or a parallel digital module has.
+void parse_slot_io(const Reader& r, const toml::table& t, const std::string& path, SlotRig& s) {
+    if (const auto* n = t.get("serial")) {
+        if (s.module != ModuleKind::Serial) r.fail(n, Reader::join(path, "serial"), "only a serial slot has it");
+        const std::string key = Reader::join(path, "serial");
+        s.serial = parse_vesk_module(r, table_of(r, *n, key), key, false);
+    }
+    for (const char* k : {"dio_id", "dio_inputs"}) {
+        const auto* n = t.get(k);
+        if (n && s.module != ModuleKind::ParallelDio) r.fail(n, Reader::join(path, k), "only a dio slot has it");
+    }
+    if (const auto* n = t.get("dio_id")) s.dio_id = r.integer<std::uint8_t>(*n, Reader::join(path, "dio_id"), 0, 0xFE);
+    if (const auto* n = t.get("dio_inputs"))
+        s.dio_inputs = r.integer<std::uint32_t>(*n, Reader::join(path, "dio_inputs"), 0, 0xFFFFFFFFu);
+}
+
 SlotRig parse_slot(const Reader& r, const toml::table& t, const std::string& path, PlatformKind kind,
                    unsigned slot) {
-    r.only_keys(t, path, {"module", "stride", "registered", "vorbus_inputs", "x", "y"});
+    r.only_keys(t, path, {"module", "stride", "registered", "vorbus_inputs", "x", "y", "serial", "dio_id", "dio_inputs"});
     SlotRig s;
     if (const auto* n = t.get("module")) s.module = r.name(*n, Reader::join(path, "module"), kModuleNames);
     else r.fail(&t, Reader::join(path, "module"), "missing");
@@ -155,6 +274,7 @@ SlotRig parse_slot(const Reader& r, const toml::table& t, const std::string& pat
         if (s.module != ModuleKind::TavroF) r.fail(n, key, "only a TavroF slot has axes");
         s.axes[a] = parse_axis(r, *n->as_table(), key);
     }
+    parse_slot_io(r, t, path, s);
     return s;
 }
 
@@ -207,7 +327,7 @@ Rig parse_rig(std::string_view text, const std::string& source) {
         out << source << ':' << e.source().begin.line << ": " << e.description();
         throw RigError(out.str());
     }
-    r.only_keys(root, "", {"platform", "slot", "board"});
+    r.only_keys(root, "", {"platform", "slot", "board", "serial"});
     Rig rig;
     rig.source = source;
     if (const auto* n = root.get("platform")) rig.kind = r.name(*n, "platform", kPlatformNames);
@@ -233,6 +353,7 @@ Rig parse_rig(std::string_view text, const std::string& source) {
         if (!n->is_table()) r.fail(n, "board", "expected a table");
         rig.board = parse_board(r, *n->as_table());
     }
+    if (const auto* n = root.get("serial")) rig.serial = parse_serial(r, *n);
     if (rig.kind == PlatformKind::BranoXpe)
         for (unsigned slot = 1; slot < kSlotCount; ++slot)
             if (rig.slots[slot].stride != 1) {

@@ -6,16 +6,57 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/hw/axis_machine.h"
 
 namespace tavro::hw {
 
 enum class PlatformKind { BranoXpe, BranoCe6, Selvo };
-enum class ModuleKind { Empty, TavroF, Quemo, QuemoF };
+enum class ModuleKind { Empty, TavroF, Quemo, QuemoF, Serial, ParallelDio };
 
 constexpr unsigned kSlotCount = 8;  // slot 0 holds the CPU
 constexpr unsigned kVorbusGroups = 8;
+
+// A serial I/O module: on a remote network at an address, or in a slot on
+// the backplane's serial line (where it answers as address 00).
+enum class VeskKind { Digital, AnalogIn, AnalogOut, Counter };
+
+struct VeskModuleRig {
+    VeskKind kind = VeskKind::Digital;
+    unsigned address = 0;
+    unsigned inputs = 8;    // digital inputs
+    unsigned outputs = 8;   // digital outputs
+    unsigned channels = 8;  // analog and counter channels
+    bool checksum = false;
+    bool hex = false;  // analog input and counter data in hexadecimal
+    std::int64_t response_us = 1000;
+    std::uint32_t input_value = 0;  // digital inputs at power-on
+    std::vector<double> values;     // analog inputs at power-on, channel by channel
+};
+
+// Line settings as the comm-state gives them: parity 0 none, 1 odd, 2 even,
+// 3 mark, 4 space; stop bits 0 one, 1 one and a half, 2 two.
+struct LineRig {
+    std::uint32_t baud = 115200;
+    std::uint8_t data_bits = 8;
+    std::uint8_t parity = 0;
+    std::uint8_t stop_bits = 0;
+    bool operator==(const LineRig&) const = default;
+};
+
+struct SerialNetworkRig {
+    unsigned port = 0;  // COMn
+    LineRig line;
+    std::vector<VeskModuleRig> modules;
+};
+
+struct SerialRig {
+    unsigned ports = 2;           // COM1 to COMn
+    unsigned backplane_port = 1;  // the COMn wired to the backplane's serial line, 0 for none
+    LineRig backplane_line;
+    std::vector<SerialNetworkRig> networks;
+};
 
 struct SlotRig {
     ModuleKind module = ModuleKind::Empty;
@@ -26,6 +67,9 @@ struct SlotRig {
     bool registered = false;
     std::array<std::uint16_t, kVorbusGroups> vorbus_inputs{};  // input groups 8 to 15
     std::array<AxisMachine, 2> axes{};                          // X, Y
+    VeskModuleRig serial;                 // module "serial"
+    std::uint8_t dio_id = 0x20;           // module "dio": its id byte
+    std::uint32_t dio_inputs = 0;         // module "dio": inputs on at power-on
 };
 
 // The controller board around the slots: what the backplane registers, the
@@ -46,6 +90,7 @@ struct Rig {
     std::string source;  // file name, or "<default:kind>"
     std::array<SlotRig, kSlotCount> slots{};
     BoardRig board{};
+    SerialRig serial;
 };
 
 class RigError : public std::runtime_error {

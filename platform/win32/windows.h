@@ -420,3 +420,5 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 #define HIBYTE(w) (static_cast<BYTE>((static_cast<DWORD_PTR>(w) >> 8) & 0xFF))
 #define MAKEWORD(a, b) (static_cast<WORD>(((static_cast<BYTE>(a)) | (static_cast<WORD>(static_cast<BYTE>(b)) << 8))))
 #define MAKELONG(a, b) (static_cast<LONG>((static_cast<WORD>(a)) | (static_cast<DWORD>(static_cast<WORD>(b)) << 16)))
+// Serial ports: comm state, time-outs, purge.
+#include "platform/win32/comm.h"
