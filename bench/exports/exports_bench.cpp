@@ -5,6 +5,7 @@
 // allocations of all calls, and fails (exit status 1) when a request allocates or
 // costs more than kGoal times its floor.
 #include <dlfcn.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -30,8 +31,8 @@ namespace {
 namespace hw = tavro::hw;
 namespace platform = tavro::platform;
 
-constexpr int kCalls = 10000;
-constexpr int kRounds = 15;
+constexpr int kCalls = 4000;
+constexpr int kRounds = 41;
 constexpr double kGoal = 2.0;
 
 struct Build {
@@ -180,6 +181,12 @@ int main() {
     const std::filesystem::path dir = bin ? std::filesystem::path(bin) : std::filesystem::read_symlink("/proc/self/exe").parent_path();
     std::printf("Library requests end to end against their bare port traffic (goal: at most %.0fx, no allocation)\n",
                 kGoal);
+    // On the CPU it starts on: a move to another one in the middle of a round
+    // would count against whichever side ran then.
+    cpu_set_t cpu;
+    CPU_ZERO(&cpu);
+    CPU_SET(sched_getcpu(), &cpu);
+    sched_setaffinity(0, sizeof cpu, &cpu);
     bool met = true;
     for (const Build& build : kBuilds) met &= run(build, dir);
     return met ? 0 : 1;

@@ -32,8 +32,9 @@ namespace {
 constexpr DWORD kErrorNoAccess = 998;     // a user buffer that cannot be read or written
 constexpr DWORD kErrorIoIncomplete = 996;  // the driver returned without completing
 
-// The request the current thread's dispatch routine completed last.
-thread_local const IRP* completed_irp = nullptr;
+// The request the current thread's dispatch routine completed last. Static
+// TLS: read and written three times a request, it costs a plain load.
+__attribute__((tls_model("initial-exec"))) thread_local const IRP* completed_irp = nullptr;
 
 constexpr std::u16string_view kDosPrefixes[] = {u"\\dosdevices\\", u"\\??\\"};
 
