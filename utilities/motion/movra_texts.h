@@ -11,3 +11,6 @@ inline constexpr std::string_view kNotCompatibleText =
 inline constexpr std::string_view kCreateFailedText = "Create the Configuration file failed";
 inline constexpr std::string_view kAccessFailedText = "Access the Configuration file failed";
 inline constexpr std::string_view kOpenFailedText = "Open the Configuration file failed";
+
+// Ours: the program cannot bind its motion library.
+inline constexpr std::string_view kLibraryMissingText = "The motion library cannot be loaded";

@@ -29,15 +29,15 @@ int cube_part(int c) { return (c * c * c) / 16384; }
 int bump_of_row(int r, int h) { return (255 * r) / h - 127; }
 int bump_of_column(int x, int w) { return (255 * (w - x)) / w - 127; }
 
-void draw_vertical_bump(Canvas& c, int g, int depth, Random15& random, int divisor) {
+void draw_vertical_bump(Canvas& c, int g, int depth, const ShadeRandom& random, int divisor) {
     c.each([&](int, int r, int) {
-        return (cube_part(bump_of_row(r, c.h())) * depth) / 128 + 128 + random.next() / divisor - g;
+        return (cube_part(bump_of_row(r, c.h())) * depth) / 128 + 128 + random() / divisor - g;
     });
 }
 
 // A bright band down the left edge and a dark one down the right, narrowing
 // towards the top and bottom.
-void draw_hard_bump_edges(Canvas& c, int g, Random15& random, int divisor) {
+void draw_hard_bump_edges(Canvas& c, int g, const ShadeRandom& random, int divisor) {
     const int w = c.w(), h = c.h();
     const int f = std::min(w / 6, 16), half = h / 2, q = h * h / 4;
     for (int r = 0; r < h; ++r) {
@@ -47,19 +47,19 @@ void draw_hard_bump_edges(Canvas& c, int g, Random15& random, int divisor) {
             int v = c.at(x, r);
             if (d > t) v = (128 * (w - x)) / f + g;
             if (t + d < 0) v = (255 - g) - (128 * x) / f;
-            c.at(x, r) = static_cast<std::uint8_t>(v + random.next() / divisor - g);
+            c.at(x, r) = static_cast<std::uint8_t>(v + random() / divisor - g);
         }
     }
 }
 
-void draw_metal(CDibImage& image, Canvas& c, int g, Random15& random, int divisor) {
+void draw_metal(CDibImage& image, Canvas& c, int g, const ShadeRandom& random, int divisor) {
     const int w = c.w(), h = c.h();
     image.Clear(0);
     for (int s = 0; s < kScratches; ++s) {
-        const int xs = random.next() / (kRandMax / w);
-        const int ys = random.next() / (kRandMax / h);
-        const int length = (random.next() / (kRandMax / std::min(w, h))) / 2;
-        const auto index = static_cast<std::uint8_t>(random.next() / 819);
+        const int xs = random() / (kRandMax / w);
+        const int ys = random() / (kRandMax / h);
+        const int length = (random() / (kRandMax / std::min(w, h))) / 2;
+        const auto index = static_cast<std::uint8_t>(random() / 819);
         for (int j = 0; j < length; ++j) {
             if (xs - j > 0 && ys + j < h) image.SetPixelIndex(xs - j, ys + j, index);
             if (xs + j < w && ys - j > 0) image.SetPixelIndex(w - xs + j, ys - j, index);
@@ -67,7 +67,7 @@ void draw_metal(CDibImage& image, Canvas& c, int g, Random15& random, int diviso
     }
     const int grain = (215 - 2 * g) / 2;
     c.each([&](int x, int r, int v) {
-        return v + (grain * (w - x)) / w + (grain * r) / h + random.next() / divisor;
+        return v + (grain * (w - x)) / w + (grain * r) / h + random() / divisor;
     });
 }
 
@@ -87,12 +87,12 @@ unsigned drawable_shade_kind(unsigned kind, int width, int height) {
     return kind;
 }
 
-void draw_shade(CDibImage& image, unsigned kind, std::uint8_t granularity, Random15& random) {
+void draw_shade(CDibImage& image, unsigned kind, std::uint8_t granularity, const ShadeRandom& random) {
     if (image.empty() || image.GetBitCount() != 8) return;
     Canvas c(image);
     const int g = granularity, w = c.w(), h = c.h();
     const int divisor = kRandMax / std::max(2 * g, 1);
-    auto n = [&] { return random.next() / divisor; };
+    auto n = [&] { return random() / divisor; };
     const int e = 255 - 2 * g;
 
     switch (drawable_shade_kind(kind, w, h)) {
@@ -121,8 +121,4 @@ void draw_shade(CDibImage& image, unsigned kind, std::uint8_t granularity, Rando
         case SHADE_METAL: draw_metal(image, c, g, random, divisor); return;
         default: c.each([&](int, int, int) { return 128 - g + n(); }); return;
     }
-}
-Random15& face_random() {
-    static Random15 random;
-    return random;
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "utilities/motion/dib_image.h"
-#include "utilities/motion/random15.h"
 
 struct ShadeColor {
     std::uint8_t red, green, blue;
@@ -31,5 +31,8 @@ void fill_shade_palette(CDibImage& image, ShadeColor shadow, ShadeColor face, Sh
 // pixels or beyond 32767 a side) are drawn as noise.
 unsigned drawable_shade_kind(unsigned kind, int width, int height);
 
+// The noise source: 15-bit values (0..32767), one per pixel and a few per scratch.
+using ShadeRandom = std::function<int()>;
+
 // Fills the pixels of an 8-bit image by `kind` with granularity `g`.
-void draw_shade(CDibImage& image, unsigned kind, std::uint8_t g, Random15& random);
+void draw_shade(CDibImage& image, unsigned kind, std::uint8_t g, const ShadeRandom& random);

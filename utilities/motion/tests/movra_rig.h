@@ -54,6 +54,19 @@ inline void PrintTo(const Request& r, std::ostream* os) {
         << std::dec << "}";
 }
 
+// Puts the recorder in front of every card device of the booted controller,
+// before a library opens them.
+inline std::shared_ptr<libtest::Recorder> record_card_requests(KorvxPlatform requests) {
+    auto recorder = std::make_shared<libtest::Recorder>(requests);
+    for (const std::string& name : platform::device_names()) {
+        if (name.rfind("tavrof-", 0) != 0 && name.rfind("ZEV", 0) != 0) continue;
+        auto inner = platform::find_device(name);
+        platform::unregister_device(name);
+        platform::register_device(name, std::make_shared<libtest::RecordingDevice>(inner, recorder));
+    }
+    return recorder;
+}
+
 class MovraRig {
 public:
     explicit MovraRig(const MovraBuild& build) : MovraRig(build, hw::default_rig(build.kind)) {}
@@ -99,13 +112,7 @@ public:
 
 private:
     void attach() {
-        recorder_ = std::make_shared<libtest::Recorder>(build_.requests);
-        for (const std::string& name : platform::device_names()) {
-            if (name.rfind("tavrof-", 0) != 0 && name.rfind("ZEV", 0) != 0) continue;
-            auto inner = platform::find_device(name);
-            platform::unregister_device(name);
-            platform::register_device(name, std::make_shared<libtest::RecordingDevice>(inner, recorder_));
-        }
+        recorder_ = record_card_requests(build_.requests);
         module_ = load_motion_api(build_.library, api);
         if (module_ == nullptr) throw std::runtime_error("the motion library does not load");
     }

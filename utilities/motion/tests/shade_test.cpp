@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "utilities/motion/shade.h"
+#include "utilities/motion/tests/random15.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ CDibImage face(unsigned kind, int w, int h, std::uint8_t g = 8) {
     image.Create(w, h, 8);
     fill_shade_palette(image, kShadow, kFace, kHighlight);
     Random15 random;
-    draw_shade(image, kind, g, random);
+    draw_shade(image, kind, g, [&] { return random.next(); });
     return image;
 }
 
