@@ -52,8 +52,8 @@ DWORD CIconButton::SetIcon(HICON iconIn, HICON iconOut) {
             return false;
         }
         icon = {handle, static_cast<int>(info.xHotspot * 2), static_cast<int>(info.yHotspot * 2)};
-        if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
-        if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+        if (info.hbmMask != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(info.hbmMask));
+        if (info.hbmColor != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(info.hbmColor));
         return true;
     };
     const bool inRead = take(iconIn, iconIn_);
@@ -65,9 +65,8 @@ DWORD CIconButton::SetIcon(HICON iconIn, HICON iconOut) {
 }
 
 DWORD CIconButton::SetPressedStyle(int style, BOOL redraw) {
-    static constexpr CPoint kOffsets[] = {{1, 1}, {0, 2}};
     if (style < 0 || style > 1) return 6;
-    pressedOffset_ = kOffsets[style];
+    pressedOffset_ = style == 0 ? CPoint(1, 1) : CPoint(0, 2);
     if (redraw && m_hWnd != nullptr) Invalidate();
     return 0;
 }
@@ -168,7 +167,7 @@ LRESULT CIconButton::OnSetStyle(WPARAM style, LPARAM redraw) {
     return DefWindowProc(BM_SETSTYLE, (style & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW, redraw);
 }
 
-HBRUSH CIconButton::CtlColor(CDC*, UINT) { return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)); }
+HBRUSH CIconButton::CtlColor(CDC*, UINT) { return reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH)); }
 
 // The button takes the focus; the parent still receives the click.
 BOOL CIconButton::OnClicked() {

@@ -10,10 +10,6 @@ void show(std::string_view text) { AfxMessageBox(CString::FromUtf8(text), MB_OK,
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMovraApp, CWinApp)
-    ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
-END_MESSAGE_MAP()
-
 CMovraApp::CMovraApp() = default;
 
 CMovraApp::~CMovraApp() {

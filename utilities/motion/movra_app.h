@@ -15,9 +15,6 @@ public:
 
     int cardCount = 0;  // as the scan reported it
 
-protected:
-    DECLARE_MESSAGE_MAP()
-
 private:
     MotionApi api_;
     HMODULE library_ = nullptr;

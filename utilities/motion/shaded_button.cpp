@@ -21,7 +21,7 @@ int face_random() {
 DibPainter::~DibPainter() { Reset(); }
 
 void DibPainter::Reset() {
-    if (section_ != nullptr) DeleteObject(section_);
+    if (section_ != nullptr) DeleteObject(reinterpret_cast<HGDIOBJ>(section_));
     section_ = nullptr;
     bits_ = nullptr;
 }
@@ -37,7 +37,7 @@ void DibPainter::Draw(const CDibImage& image, CDC* dc, int x, int y) {
     if (!memoryMade_) memoryMade_ = memory_.CreateCompatibleDC(dc) != FALSE;
     if (!memoryMade_) return;
     std::memcpy(bits_, image.GetBits(), static_cast<std::size_t>(image.GetRowBytes()) * image.GetHeight());
-    const HGDIOBJ old = memory_.SelectObject(section_);
+    const HGDIOBJ old = memory_.SelectObject(reinterpret_cast<HGDIOBJ>(section_));
     dc->BitBlt(x, y, image.GetWidth(), image.GetHeight(), &memory_, 0, 0, SRCCOPY);
     memory_.SelectObject(old);
 }
