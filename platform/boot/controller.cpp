@@ -38,7 +38,7 @@ std::unique_ptr<Controller>& current_slot() {
     return *c;
 }
 std::atomic<Controller*> running{nullptr};
-bool exit_hook_installed = false;
+bool last_shutdown_saved = true;  // under the boot lock
 
 // The directories a controller's file system always has.
 struct StandardDir {
@@ -101,7 +101,18 @@ BootOptions options_from_environment() {
     return options;
 }
 
-void shutdown_at_exit() { shutdown(); }
+// The loader runs this after every static destructor of the program and of
+// the DLLs it loaded (and after their detach), so that those still reach the
+// controller with valid handles, as on the controllers, where the system
+// closes a process's handles only when it has ended. A registry that cannot
+// be saved then makes the exit status non-zero.
+__attribute__((destructor)) void shutdown_at_process_end() {
+    if (!controller_running()) return;
+    shutdown();
+    if (last_shutdown_saved) return;
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
 
 }  // namespace
 
@@ -145,8 +156,8 @@ void Controller::start() {
     for (const auto& stage : stages_of(kind())) stage.start(*this);
 }
 
-void Controller::stop() {
-    if (!started_) return;
+bool Controller::stop() {
+    if (!started_) return true;
     started_ = false;
     // The process's handles go first, as when the programs end before the
     // controller goes down: each driver sees the close of its open handles.
@@ -155,8 +166,10 @@ void Controller::stop() {
     for (auto it = list.rbegin(); it != list.rend(); ++it) it->stop(*this);
     try {
         save_registry();
+        return true;
     } catch (const RegistryError& e) {
         std::cerr << "tavro platform: " << e.what() << '\n';
+        return false;
     }
 }
 
@@ -179,9 +192,6 @@ Controller& boot(BootOptions options) {
         slot.reset();
         throw;
     }
-    // Installed after the stages' own statics exist, so it runs before they
-    // are destroyed at exit.
-    if (!exit_hook_installed) exit_hook_installed = std::atexit(shutdown_at_exit) == 0;
     return *slot;
 }
 
@@ -189,7 +199,7 @@ void shutdown() {
     std::lock_guard lock(boot_mutex());
     auto& slot = current_slot();
     if (slot == nullptr) return;
-    slot->stop();
+    last_shutdown_saved = slot->stop();
     running.store(nullptr, std::memory_order_release);
     slot.reset();
 }

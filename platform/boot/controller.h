@@ -64,7 +64,8 @@ private:
     friend Controller& boot(BootOptions options);
     friend void shutdown();
     void start();
-    void stop();
+    // false when the registry could not be saved (the message is on stderr).
+    bool stop();
 
     std::filesystem::path state_dir_;
     std::unique_ptr<hw::Machine> machine_;

@@ -25,9 +25,10 @@ struct Manager {
     Faults faults;
 };
 
+// Never destroyed: the controller shuts down after every static destructor.
 Manager& manager() {
-    static Manager m;
-    return m;
+    static auto* m = new Manager;
+    return *m;
 }
 
 bool same_name(std::string_view a, std::string_view b) {

@@ -20,20 +20,27 @@ HINSTANCE own_handle() {
     return static_cast<HINSTANCE>(handle);
 }
 
-// Constructed after the DLL's own static objects (it is linked after them)
-// and destroyed before them.
-struct Entry {
-    HINSTANCE instance = nullptr;
-    Entry() {
+HINSTANCE instance = nullptr;
+bool attach_ran = false;
+
+// Constructed after the DLL's own static objects (it is linked after them).
+struct Attach {
+    Attach() {
         if (DllMain == nullptr) return;
         instance = own_handle();
+        attach_ran = true;
         if (!DllMain(instance, DLL_PROCESS_ATTACH, nullptr)) tavro_dll_attach_failed();
-    }
-    ~Entry() {
-        if (DllMain != nullptr) DllMain(instance, DLL_PROCESS_DETACH, nullptr);
     }
 };
 
-Entry entry;
+Attach attach;
+
+// A loader finaliser, not a static destructor: at unload it runs before the
+// DLL's static objects are destroyed; at exit it runs after every static
+// destructor of the program, which may still call the DLL, as the Windows
+// loader detaches only once the program's own exit code has run.
+__attribute__((destructor)) void detach() {
+    if (attach_ran) DllMain(instance, DLL_PROCESS_DETACH, nullptr);
+}
 
 }  // namespace

@@ -51,9 +51,10 @@ public:
     Faults faults;
 };
 
+// Never destroyed: the controller shuts down after every static destructor.
 ObjectSpace& space() {
-    static ObjectSpace s;
-    return s;
+    static auto* s = new ObjectSpace;
+    return *s;
 }
 
 std::u16string_view view_of(const UNICODE_STRING* s) {

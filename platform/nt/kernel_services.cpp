@@ -23,9 +23,10 @@ struct DebugLog {
     tavro::hw::RingLog<DebugLine> lines{kDebugLogLines};
 };
 
+// Never destroyed: the controller shuts down after every static destructor.
 DebugLog& debug_log() {
-    static DebugLog log;
-    return log;
+    static auto* log = new DebugLog;
+    return *log;
 }
 
 struct StatusError {

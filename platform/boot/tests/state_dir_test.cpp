@@ -151,6 +151,31 @@ TEST(StateDir, UnwritableDirectoryIsRefused) {
     for (const fs::path& p : {state, state / "files", state / "shared"}) ::chmod(p.c_str(), 0755);
 }
 
+// The save at the end of the process fails (its registry file was replaced
+// by a directory meanwhile): the process says why and ends with status 1.
+TEST(StateDir, FailedSaveAtTheEndMakesTheExitStatusNonZero) {
+    TempDir dir;
+    EXPECT_EXIT(
+        {
+            ::setenv("TAVRO_STATE", dir.path().c_str(), 1);
+            ::unsetenv("TAVRO_RIG");
+            ::unsetenv("TAVRO_PLATFORM");
+            const fs::path registry = controller().registry_file();
+            fs::remove(registry);
+            fs::create_directory(registry);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "registry.txt is not a regular file");
+    TempDir fine;
+    EXPECT_EXIT(
+        {
+            ::setenv("TAVRO_STATE", fine.path().c_str(), 1);
+            controller();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(StateDir, FoldersThatAreFilesAreNamed) {
     for (const char* folder : {"files", "shared"}) {
         TempDir dir;
