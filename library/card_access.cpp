@@ -53,14 +53,17 @@ ResultCode tavro_scan(WORD* count, BYTE* presentMap) {
     const WORD found = scanned_card_count();
     if (!guarded_write(count, found)) return ERROR_ACCESS_VIOLATION_DATA_COPY;
     if (found == 0 || presentMap == nullptr) return SUCCESS_NO_ERROR;
-    return copy_result(guarded_write_array(presentMap, present_map(), kSlotCount));
+    BYTE map[kSlotCount];
+    if (!read_present_map(map)) return ERROR_GET_CARD_ID;
+    return copy_result(guarded_write_array(presentMap, map, kSlotCount));
 }
 
 ResultCode tavro_get_cardinfo(WORD index, BYTE* slot, WORD* moduleId) {
     const WORD count = scanned_card_count();
     if (count == 0) return ERROR_NO_CARD_FOUND;
     if (index >= count) return ERROR_INVALID_SCANNED_INDEX;
-    const BYTE* map = present_map();
+    BYTE map[kSlotCount];
+    if (!read_present_map(map)) return ERROR_GET_CARD_ID;
     unsigned seen = 0;
     for (unsigned s = kFirstSlot; s <= kLastSlot; ++s) {
         if (map[s - kFirstSlot] != 1) continue;

@@ -38,8 +38,21 @@ WORD& scanned_card_count() { return card_count; }
 
 BYTE* present_map() { return map_storage(); }
 
+bool read_present_map(BYTE (&map)[kSlotCount]) {
+    const BYTE* shared = present_map();
+    return shared != nullptr && tavro_guarded_read(map, shared, kSlotCount) != 0;
+}
+
+bool mark_present(unsigned slot) {
+    BYTE* shared = present_map();
+    return shared != nullptr && guarded_write(shared + (slot - kFirstSlot), BYTE{1});
+}
+
 void clear_card_table() {
-    if (BYTE* map = present_map()) std::fill_n(map, kSlotCount, BYTE{0});
+    if (BYTE* map = present_map()) {
+        const BYTE zeros[kSlotCount] = {};
+        tavro_guarded_write(map, zeros, kSlotCount);
+    }
     for (auto& entry : cards) {
         entry.deviceHandle = INVALID_HANDLE_VALUE;
         entry.moduleId = kNoModuleId;

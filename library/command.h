@@ -77,6 +77,12 @@ WORD& scanned_card_count();
 // nullptr when that section cannot be mapped (the library then refuses to
 // attach, so no export runs without it).
 BYTE* present_map();
+// Copies of and writes to the present map. Another process may cut the
+// shared section's file short under this one, so every access runs under the
+// access guard; false when the map cannot be read or written (the caller
+// answers ERROR_GET_CARD_ID: the fault is not in the caller's memory).
+bool read_present_map(BYTE (&map)[kSlotCount]);
+bool mark_present(unsigned slot);
 // Back to the state of a process's first attach: every entry closed, no
 // module, no path, no card counted, the present map cleared.
 void clear_card_table();

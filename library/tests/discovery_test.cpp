@@ -463,6 +463,40 @@ TEST_P(XpDiscovery, PresentMapIsShared) {
     EXPECT_EQ(api.tavro_get_cardinfo(1, &slot, nullptr), ERROR_SCANNED_INDEX_NOT_FOUND);
 }
 
+// Another process cuts the shared section's file short under this one: the
+// calls that read or write the map answer -101 instead of ending the process
+// with a bus error, and -319 stays the answer for the caller's own pointers.
+TEST_P(XpDiscovery, PresentMapCutShortIsNoCallersFault) {
+    load();
+    ASSERT_EQ(scan(), 2);
+    const auto section = (*controller_)->state_dir() / "shared" / "tavrof_DLL_Shared.section";
+    ASSERT_TRUE(std::filesystem::exists(section));
+    EXPECT_EXIT(
+        {
+            std::filesystem::resize_file(section, 0);
+            BYTE slot = 0;
+            BYTE map[7] = {};
+            WORD count = 0;
+            const bool ok = api.tavro_get_cardinfo(0, &slot, nullptr) == ERROR_GET_CARD_ID &&
+                            api.tavro_scan(&count, map) == ERROR_GET_CARD_ID && count == 2 &&
+                            api.tavro_scan(nullptr, map) == ERROR_ACCESS_VIOLATION_DATA_COPY;
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A section that cannot be mapped fails the load and says why.
+TEST_P(XpDiscovery, UnmappableSectionNamesItsCause) {
+    const auto section = (*controller_)->state_dir() / "shared" / "tavrof_DLL_Shared.section";
+    std::filesystem::create_directories(section);
+    EXPECT_EXIT(
+        {
+            const HMODULE module = LoadLibraryA(GetParam().dll);
+            std::_Exit(module == nullptr && GetLastError() == ERROR_DLL_INIT_FAILED ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "shared section .*tavrof_DLL_Shared.section cannot be opened: Is a directory");
+}
+
 TEST_P(XpDiscovery, DetachClosesNothing) {
     load();
     EXPECT_EQ(api.tavro_open(1), SUCCESS_NO_ERROR);

@@ -12,12 +12,13 @@ namespace {
 
 constexpr const char* kServiceKey = "SYSTEM\\CurrentControlSet\\Services\\tavrof";
 
-void record_card(unsigned slot, DWORD moduleId) {
+bool record_card(unsigned slot, DWORD moduleId) {
+    if (!mark_present(slot)) return false;
     CardTableEntry& entry = *card_entry(slot);
     std::snprintf(entry.devicePath, kDevicePathChars, "\\\\.\\tavrof-%u", slot);
-    present_map()[slot - kFirstSlot] = 1;
     entry.moduleId = static_cast<BYTE>(moduleId);
     ++scanned_card_count();
+    return true;
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ ResultCode scan_registry() {
         DWORD moduleId = 0;
         if (!sub.open(service.get(), name) || !read_dword(sub.get(), "ModuleID", moduleId)) continue;
         if (moduleId != MODULE_ID_TAVROF || (active & (1u << slot)) == 0) continue;
-        record_card(slot, moduleId);
+        if (!record_card(slot, moduleId)) return ERROR_GET_CARD_ID;
     }
     return SUCCESS_NO_ERROR;
 }

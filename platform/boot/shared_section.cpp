@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,22 +43,41 @@ bool valid_name(std::string_view name) {
     return true;
 }
 
-void* map_section(const std::string& name, std::size_t size) {
-    const auto dir = tavro::platform::controller().state_dir() / "shared";
+// A section that cannot be mapped names its file and the cause on stderr:
+// the caller (a DLL's attach) can only fail its load.
+void* refuse(const std::filesystem::path& file, const std::string& cause) {
+    std::fprintf(stderr, "tavro platform: shared section %s %s\n", file.c_str(), cause.c_str());
+    return nullptr;
+}
+
+std::string failed(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+std::filesystem::path section_file(const std::string& name) {
+    return tavro::platform::controller().state_dir() / "shared" / (name + ".section");
+}
+
+void* map_section(const std::filesystem::path& file, std::size_t size) {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    const auto file = dir / (name + ".section");
+    std::filesystem::create_directories(file.parent_path(), ec);
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return refuse(file, failed("cannot be opened"));
     struct stat st {};
-    // Growing a fresh file zero-fills it; an existing one keeps its bytes.
-    if (::fstat(fd, &st) != 0 || (static_cast<std::size_t>(st.st_size) < size && ::ftruncate(fd, size) != 0)) {
-        ::close(fd);
-        return nullptr;
+    std::string cause;
+    if (::fstat(fd, &st) != 0) {
+        cause = failed("cannot be read");
+    } else if (!S_ISREG(st.st_mode)) {
+        cause = "is not a regular file";
+    } else if (static_cast<std::size_t>(st.st_size) < size && ::ftruncate(fd, size) != 0) {
+        // Growing a fresh file zero-fills it; an existing one keeps its bytes.
+        cause = failed("cannot be sized");
     }
-    void* address = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* address = MAP_FAILED;
+    if (cause.empty()) {
+        address = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (address == MAP_FAILED) cause = failed("cannot be mapped");
+    }
     ::close(fd);
-    return address == MAP_FAILED ? nullptr : address;
+    return cause.empty() ? address : refuse(file, cause);
 }
 
 }  // namespace
@@ -64,10 +86,13 @@ extern "C" void* tavro_shared_section(const char* name, std::size_t size) {
     if (name == nullptr || size == 0 || !valid_name(name)) return nullptr;
     auto& s = sections();
     std::lock_guard lock(s.mutex);
-    if (const auto it = s.mapped.find(name); it != s.mapped.end()) {
+    // Keyed by the file: a later controller of the process (tests boot many)
+    // has sections of its own.
+    const std::string file = section_file(name).string();
+    if (const auto it = s.mapped.find(file); it != s.mapped.end()) {
         return it->second.size >= size ? it->second.address : nullptr;
     }
-    void* address = map_section(name, size);
-    if (address != nullptr) s.mapped.emplace(name, Section{address, size});
+    void* address = map_section(file, size);
+    if (address != nullptr) s.mapped.emplace(file, Section{address, size});
     return address;
 }
