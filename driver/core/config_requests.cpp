@@ -6,14 +6,14 @@
 namespace tavro::core {
 namespace {
 
-// Plain field requests: every named axis, X then Y, new := (shadow & keep) | bits.
-template <ModeRegister Reg, std::uint16_t Keep>
-std::uint16_t plain_field(DeviceContext& ctx, std::uint16_t axes, std::uint16_t bits) {
-    update_mode_field_axes(ctx, named_axes(axes), Reg, Keep, bits);
+// Plain field requests: every named axis, X then Y, the field's bits replaced
+// from the request word as it comes.
+std::uint16_t plain_field(DeviceContext& ctx, ModeField field, std::uint16_t axes, std::uint16_t bits) {
+    update_mode_field_axes(ctx, named_axes(axes), field, bits);
     return DRV_SUCCESS;
 }
 
-constexpr std::uint16_t kOut1Bit[2] = {0x0002, 0x0200};
+constexpr ModeField kOut1[2] = {ModeField::Out1X, ModeField::Out1Y};
 
 // INP control words: 4096 rewrites the register from the unchanged shadow;
 // 8192 applies the in-position bits to the chip without storing them.
@@ -48,28 +48,28 @@ std::uint16_t handle_range_change(DeviceContext& ctx, const MotionRequest& in, M
 
 std::uint16_t handle_pulse_mode_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
     using namespace korvx::pulse_mode;
-    return plain_field<ModeRegister::Wr2, 0xFE3F>(ctx, get(in, Axes), get(in, Bits));
+    return plain_field(ctx, ModeField::PulseMode, get(in, Axes), get(in, Bits));
 }
 std::uint16_t handle_encoder_mode_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
     using namespace korvx::encoder_mode;
-    return plain_field<ModeRegister::Wr2, 0xF1FF>(ctx, get(in, Axes), get(in, Bits));
+    return plain_field(ctx, ModeField::EncoderMode, get(in, Axes), get(in, Bits));
 }
 std::uint16_t handle_limit_sensor_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
     using namespace korvx::limit_sensor;
-    return plain_field<ModeRegister::Wr2, 0xFFE3>(ctx, get(in, Axes), get(in, Bits));
+    return plain_field(ctx, ModeField::HardLimits, get(in, Axes), get(in, Bits));
 }
 std::uint16_t handle_alarm_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
     using namespace korvx::alarm_set;
-    return plain_field<ModeRegister::Wr2, 0xCFFF>(ctx, get(in, Axes), get(in, Bits));
+    return plain_field(ctx, ModeField::Alarm, get(in, Axes), get(in, Bits));
 }
 std::uint16_t handle_filter_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
     using namespace korvx::filter;
-    return plain_field<ModeRegister::Wr3, 0x00FF>(ctx, get(in, Axes), get(in, Bits));
+    return plain_field(ctx, ModeField::Filter, get(in, Axes), get(in, Bits));
 }
 
 std::uint16_t handle_home_cfg_set(DeviceContext& ctx, const MotionRequest& in, MotionRequest&) {
     using namespace korvx::home_cfg;
-    plain_field<ModeRegister::Wr1, 0xFF80>(ctx, get(in, Axes), get(in, Levels));
+    plain_field(ctx, ModeField::InputConfig, get(in, Axes), get(in, Levels));
     for (unsigned i = 0; i < 2; ++i)
         if (get(in, Axes) & axis_mask(i)) ctx.axis[i].searchFlags = get(in, SearchFlags);
     return DRV_SUCCESS;
@@ -82,14 +82,14 @@ std::uint16_t handle_inp_set(DeviceContext& ctx, const MotionRequest& in, Motion
     for (unsigned i = 0; i < 2; ++i) {
         if (!(axes & axis_mask(i))) continue;
         if (control == kInpRewriteShadow) {
-            update_mode_field(ctx, i, ModeRegister::Wr2, 0xFFFF, 0);
+            rewrite_mode_register(ctx, i, ModeRegister::Wr2);
         } else if (control == kInpChipOnly) {
             const std::uint16_t shadow = read_shadow(ctx, i, ModeRegister::Wr2);
-            RegisterTransaction t{&ctx, axis_mask(i), static_cast<std::uint16_t>((shadow & 0x3FFF) | get(in, Bits)), 0,
+            RegisterTransaction t{&ctx, axis_mask(i), static_cast<std::uint16_t>((shadow & keep_bits(ModeField::InPosition)) | get(in, Bits)), 0,
                                   0};
             run_register_transaction(Transaction::WriteWr2, t);
         } else {
-            update_mode_field(ctx, i, ModeRegister::Wr2, 0x3FFF, get(in, Bits));
+            update_mode_field(ctx, i, ModeField::InPosition, get(in, Bits));
         }
     }
     return DRV_SUCCESS;
@@ -107,7 +107,7 @@ std::uint16_t handle_out1_set(DeviceContext& ctx, const MotionRequest& in, Motio
     const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
     const unsigned i = axis_index(axis);
-    update_wr4(ctx, static_cast<std::uint16_t>(~kOut1Bit[i]), get(in, Bits));
+    update_card_field(ctx, kOut1[i], get(in, Bits));
     ctx.axis[i].out1State = get(in, Bits) != 0 ? 1 : 0;
     return DRV_SUCCESS;
 }
@@ -143,7 +143,7 @@ std::uint16_t handle_sw_limit_set(DeviceContext& ctx, const MotionRequest& in, M
         write_data32(ctx, axis, CMD_COMP_PLUS, get(in, PlusLimit));
         write_data32(ctx, axis, CMD_COMP_MINUS, get(in, MinusLimit));
     }
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr2, 0xFFDC, bits);
+    update_mode_field(ctx, axis_index(axis), ModeField::SoftLimits, bits);
     if (enable == kSoftLimitsOn) exchange(state.comparatorOwner, COMPARATOR_OWNER_SOFT_LIMIT);
     if (enable == kSoftLimitsOff) exchange(state.comparatorOwner, COMPARATOR_OWNER_NONE);
     return DRV_SUCCESS;
@@ -161,14 +161,14 @@ std::uint16_t handle_vring_set(DeviceContext& ctx, const MotionRequest& in, Moti
 
     const std::uint16_t enable = get(in, Enable);
     if (enable == 0) {
-        update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, 0xFFBF, 0);
+        update_mode_field(ctx, axis_index(axis), ModeField::Ring, 0);
         exchange(state.comparatorOwner, COMPARATOR_OWNER_NONE);
         return DRV_SUCCESS;
     }
     const std::uint32_t ring_top = static_cast<std::uint32_t>(get(in, Ring)) - 1;
     write_data32(ctx, axis, CMD_COMP_PLUS, ring_top);
     write_data32(ctx, axis, CMD_COMP_MINUS, ring_top);
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, 0xFFBF, enable);
+    update_mode_field(ctx, axis_index(axis), ModeField::Ring, enable);
     exchange(state.comparatorOwner, COMPARATOR_OWNER_VRING);
     write_data32(ctx, axis, CMD_LOGICAL_POSITION, 0);
     write_data32(ctx, axis, CMD_REAL_POSITION, 0);
@@ -185,7 +185,7 @@ std::uint16_t handle_mpg_set(DeviceContext& ctx, const MotionRequest& in, Motion
         write_data16(ctx, axis, CMD_DRIVE_SPEED, get(in, Speed));
         write_data32(ctx, axis, CMD_OUTPUT_PULSES, get(in, Pulses));
     }
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, 0xFFE7, mode);
+    update_mode_field(ctx, axis_index(axis), ModeField::ExternalDrive, mode);
     AxisState& state = ctx.axis[axis_index(axis)];
     exchange(state.stoppedByCommand, 0);
     exchange(state.fixedPulseEnd, 0);
@@ -196,7 +196,8 @@ std::uint16_t handle_int_factor_set(DeviceContext& ctx, const MotionRequest& in,
     using namespace korvx::int_factor;
     const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr1, 0x01FF, get(in, Factors) & 0xFE00);
+    update_mode_field(ctx, axis_index(axis), ModeField::InterruptFactors,
+                      get(in, Factors) & mode_field(ModeField::InterruptFactors).bits);
     return DRV_SUCCESS;
 }
 
@@ -204,7 +205,7 @@ std::uint16_t handle_t_avoid_triangle_set(DeviceContext& ctx, const MotionReques
     using namespace korvx::avoid_triangle;
     const std::uint16_t axis = lowest_axis(get(in, Axis));
     if (axis == 0) return DRV_SUCCESS;
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, 0xFFDF, get(in, Enable));
+    update_mode_field(ctx, axis_index(axis), ModeField::AvoidTriangle, get(in, Enable));
     return DRV_SUCCESS;
 }
 

@@ -8,7 +8,6 @@
 namespace tavro::core {
 namespace {
 
-constexpr std::uint16_t kVectorSpeedKeep = 0xFCFF;
 constexpr std::uint16_t kConstantVectorSpeed = 0x0100;
 
 constexpr bool is_arc_command(std::uint16_t word) { return word == ARC_CW || word == ARC_CCW; }
@@ -35,8 +34,8 @@ std::uint16_t refuse_start(MotionRequest& out, std::uint16_t status) {
 std::uint16_t begin_start(DeviceContext& ctx, const MotionRequest& in, MotionRequest& out, std::uint16_t profile) {
     record_master_stop_reason(ctx, in);
     if (load(ctx.interpBusy) != 0) return refuse_start(out, DRV_ERROR_INTERPOLATION_NOT_COMPLETE);
-    update_wr5(ctx, kVectorSpeedKeep, 0);
-    update_mode_field(ctx, kX, ModeRegister::Wr3, kProfileBitsKeep, profile);
+    update_card_field(ctx, ModeField::InterpolationMode, 0);
+    update_mode_field(ctx, kX, ModeField::Profile, profile);
     return DRV_SUCCESS;
 }
 
@@ -158,7 +157,7 @@ std::uint16_t handle_conti_interp_set(DeviceContext& ctx, const MotionRequest& i
     if (load(ctx.interpBusy) != 0 || ctx.contiState.masterAxis != 0) return DRV_ERROR_INTERPOLATION_NOT_COMPLETE;
     exchange(ctx.interpBusy, INTERP_CONTI);
     ctx.contiState = ContiInterpState{AXIS_X, AXIS_Y, 0, ctx.axis[1].speedRange, 0, AXIS_XY};
-    update_wr5(ctx, kVectorSpeedKeep, kConstantVectorSpeed);
+    update_card_field(ctx, ModeField::InterpolationMode, kConstantVectorSpeed);
     write_data16(ctx, AXIS_X, CMD_DRIVE_SPEED, get(in, korvx::conti_set::DriveSpeed));
     write_data16(ctx, AXIS_X, CMD_START_SPEED, get(in, korvx::conti_set::DriveSpeed));
     issue_command(ctx, 0, CMD_DECEL_DISABLE);
@@ -183,7 +182,7 @@ std::uint16_t handle_conti_interp_clear(DeviceContext& ctx, const MotionRequest&
     reply(ctx.contiState);
     exchange(ctx.interpBusy, 0);
     ctx.contiState = ContiInterpState{};
-    update_wr5(ctx, kVectorSpeedKeep, 0);
+    update_card_field(ctx, ModeField::InterpolationMode, 0);
     issue_command(ctx, 0, CMD_DECEL_ENABLE);
     return DRV_SUCCESS;
 }

@@ -57,7 +57,7 @@ std::uint16_t handle_conti_move_start(DeviceContext& ctx, const MotionRequest& i
 
     for (unsigned i = 0; i < 2; ++i) {
         if (!(axes & axis_mask(i))) continue;
-        update_mode_field(ctx, i, ModeRegister::Wr3, kProfileBitsKeep, 0);
+        update_mode_field(ctx, i, ModeField::Profile, 0);
         clear_stop_flags(ctx, axis_mask(i));
     }
     write_data16(ctx, axes, CMD_START_SPEED, get(in, StartSpeed));
@@ -75,7 +75,7 @@ std::uint16_t handle_const_move_start(DeviceContext& ctx, const MotionRequest& i
 
     const std::uint16_t mode = get(in, ProfileMode);
     const std::uint16_t speed = get(in, DriveSpeed);
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, mode & 7);
+    update_mode_field(ctx, axis_index(axis), ModeField::Profile, mode & 7);
     write_data16(ctx, axis, CMD_START_SPEED, is_constant_speed_mode(mode) ? speed : 0);
     if (mode & kSeparateDeceleration) write_data16(ctx, axis, CMD_DECELERATION, 0);
     write_data16(ctx, axis, CMD_DRIVE_SPEED, speed);
@@ -93,7 +93,7 @@ std::uint16_t handle_t_move_start(DeviceContext& ctx, const MotionRequest& in, M
     if (const auto s = fixed_pulse_prechecks(ctx, out, get(in, Axis), get(in, Direction)); s != DRV_SUCCESS) return s;
 
     const std::uint16_t mode = get(in, ProfileMode);
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, mode & 7);
+    update_mode_field(ctx, axis_index(axis), ModeField::Profile, mode & 7);
     write_data16(ctx, axis, CMD_START_SPEED, is_constant_speed_mode(mode) ? get(in, DriveSpeed) : get(in, StartSpeed));
     if (mode & kSeparateDeceleration) write_data16(ctx, axis, CMD_DECELERATION, get(in, Deceleration));
     write_data16(ctx, axis, CMD_DRIVE_SPEED, get(in, DriveSpeed));
@@ -110,7 +110,7 @@ std::uint16_t handle_s_move_start(DeviceContext& ctx, const MotionRequest& in, M
     if (axis == 0) return DRV_SUCCESS;
     if (const auto s = fixed_pulse_prechecks(ctx, out, get(in, Axis), get(in, Direction)); s != DRV_SUCCESS) return s;
 
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, get(in, ProfileMode));
+    update_mode_field(ctx, axis_index(axis), ModeField::Profile, get(in, ProfileMode));
     write_data16(ctx, axis, CMD_START_SPEED, get(in, StartSpeed));
     write_data16(ctx, axis, CMD_DRIVE_SPEED, get(in, DriveSpeed));
     write_data16(ctx, axis, CMD_ACCELERATION, kAccelerationAfterJerk);

@@ -70,9 +70,8 @@ std::uint16_t check_axes_idle(DeviceContext& ctx, std::uint16_t axes) {
 
 std::uint16_t check_external_drive(DeviceContext& ctx, std::uint16_t axes, std::uint8_t direction) {
     if (direction == DIR_UNCHECKED) return DRV_SUCCESS;
-    constexpr std::uint16_t kExternalDriveBits = 0x0018;
     for (unsigned i = 0; i < 2; ++i)
-        if ((axes & axis_mask(i)) && (read_shadow(ctx, i, ModeRegister::Wr3) & kExternalDriveBits))
+        if ((axes & axis_mask(i)) && (read_shadow(ctx, i, ModeRegister::Wr3) & mode_field(ModeField::ExternalDrive).bits))
             return DRV_ERROR_CONFLICT_WITH_MPG_MODE;
     return DRV_SUCCESS;
 }
@@ -89,7 +88,7 @@ std::uint16_t finish_prechecks(DeviceContext& ctx, MotionRequest& out, std::uint
 
 void enable_drive_end_interrupt(DeviceContext& ctx, std::uint16_t axes, bool on) {
     constexpr std::uint16_t kDriveEndInterrupt = 0x8000;
-    update_mode_field_axes(ctx, axes, ModeRegister::Wr1, 0x7FFF, on ? kDriveEndInterrupt : 0);
+    update_mode_field_axes(ctx, axes, ModeField::DriveEndInterrupt, on ? kDriveEndInterrupt : 0);
 }
 
 void record_stop_reason(DeviceContext& ctx, std::uint16_t axes, std::uint32_t reason) {

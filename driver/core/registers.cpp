@@ -84,12 +84,20 @@ constexpr Transaction write_type(ModeRegister reg) {
 }
 
 std::uint16_t& shadow_of(AxisState& axis, ModeRegister reg) {
-    switch (reg) {
-    case ModeRegister::Wr1: return axis.wr1Shadow;
-    case ModeRegister::Wr2: return axis.wr2Shadow;
-    case ModeRegister::Wr3: break;
-    }
+    if (reg == ModeRegister::Wr1) return axis.wr1Shadow;
+    if (reg == ModeRegister::Wr2) return axis.wr2Shadow;
     return axis.wr3Shadow;
+}
+
+std::uint16_t update_axis_register(DeviceContext& ctx, unsigned axis, ModeRegister reg, std::uint16_t keep,
+                                   std::uint16_t bits) {
+    RegisterGuard guard(ctx);
+    std::uint16_t& shadow = shadow_of(ctx.axis[axis], reg);
+    const auto value = static_cast<std::uint16_t>((shadow & keep) | bits);
+    RegisterTransaction t{&ctx, axis_mask(axis), value, 0, 0};
+    run_unlocked(write_type(reg), t);
+    shadow = value;
+    return value;
 }
 
 }  // namespace
@@ -155,15 +163,12 @@ void set_jerk(DeviceContext& ctx, std::uint16_t axes, std::uint16_t jerk) {
     write_data16(ctx, axes, CMD_ACCELERATION, kAccelerationAfterJerk);
 }
 
-std::uint16_t update_mode_field(DeviceContext& ctx, unsigned axis, ModeRegister reg, std::uint16_t keep,
-                                std::uint16_t bits) {
-    RegisterGuard guard(ctx);
-    std::uint16_t& shadow = shadow_of(ctx.axis[axis], reg);
-    const auto value = static_cast<std::uint16_t>((shadow & keep) | bits);
-    RegisterTransaction t{&ctx, axis_mask(axis), value, 0, 0};
-    run_unlocked(write_type(reg), t);
-    shadow = value;
-    return value;
+std::uint16_t update_mode_field(DeviceContext& ctx, unsigned axis, ModeField field, std::uint16_t bits) {
+    return update_axis_register(ctx, axis, mode_field(field).reg, keep_bits(field), bits);
+}
+
+void rewrite_mode_register(DeviceContext& ctx, unsigned axis, ModeRegister reg) {
+    update_axis_register(ctx, axis, reg, 0xFFFF, 0);  // every bit kept
 }
 
 std::uint16_t read_shadow(DeviceContext& ctx, unsigned axis, ModeRegister reg) {
@@ -171,22 +176,17 @@ std::uint16_t read_shadow(DeviceContext& ctx, unsigned axis, ModeRegister reg) {
     return shadow_of(ctx.axis[axis], reg);
 }
 
-void update_mode_field_axes(DeviceContext& ctx, std::uint16_t axes, ModeRegister reg, std::uint16_t keep,
-                            std::uint16_t bits) {
+void update_mode_field_axes(DeviceContext& ctx, std::uint16_t axes, ModeField field, std::uint16_t bits) {
     for (unsigned i = 0; i < 2; ++i)
-        if (axes & axis_mask(i)) update_mode_field(ctx, i, reg, keep, bits);
+        if (axes & axis_mask(i)) update_mode_field(ctx, i, field, bits);
 }
 
-void update_wr4(DeviceContext& ctx, std::uint16_t keep, std::uint16_t bits) {
+void update_card_field(DeviceContext& ctx, ModeField field, std::uint16_t bits) {
+    const bool wr4 = mode_field(field).reg == ModeRegister::Wr4;
     RegisterGuard guard(ctx);
-    ctx.wr4Shadow = static_cast<std::uint16_t>((ctx.wr4Shadow & keep) | bits);
-    write_register_unlocked(ctx, WR4, ctx.wr4Shadow);
-}
-
-void update_wr5(DeviceContext& ctx, std::uint16_t keep, std::uint16_t bits) {
-    RegisterGuard guard(ctx);
-    ctx.wr5Shadow = static_cast<std::uint16_t>((ctx.wr5Shadow & keep) | bits);
-    write_register_unlocked(ctx, WR5, ctx.wr5Shadow);
+    std::uint16_t& shadow = wr4 ? ctx.wr4Shadow : ctx.wr5Shadow;
+    shadow = static_cast<std::uint16_t>((shadow & keep_bits(field)) | bits);
+    write_register_unlocked(ctx, wr4 ? WR4 : WR5, shadow);
 }
 
 std::uint16_t check_comparator_owner(std::uint32_t owner, std::uint32_t requester) {

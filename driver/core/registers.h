@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core.h"
+#include "mode_fields.h"
 
 namespace tavro::core {
 
@@ -66,10 +67,8 @@ inline constexpr std::uint16_t RR0_NEXT_SEGMENT_READY = 0x0200;
 inline constexpr std::uint16_t rr0_driving(std::uint16_t rr0) { return rr0 & AXIS_XY; }
 inline constexpr std::uint16_t rr0_errors(std::uint16_t rr0) { return (rr0 >> 4) & AXIS_XY; }
 
-// Mode-field masks and bits that more than one request group uses.
-inline constexpr std::uint16_t kProfileBitsKeep = 0xFFF8;       // WR3 bits 0-2: profile of the next drive
-inline constexpr std::uint16_t kSeparateDeceleration = 0x0002;  // WR3 bit 1, also profile mode bit 1
-inline constexpr std::uint16_t kStopEnablesKeep = 0xFFD5;       // WR1 bits 1, 3, 5: search stop enables
+// WR3 bit 1 of the profile field, also bit 1 of a request's profile mode word.
+inline constexpr std::uint16_t kSeparateDeceleration = 0x0002;
 
 // A profile mode word of 0x1000 to 0x1FFF drives at constant speed (SV = V).
 inline constexpr bool is_constant_speed_mode(std::uint16_t mode) { return (mode & 0xF000) == 0x1000; }
@@ -135,19 +134,19 @@ std::uint16_t set_speed_range(DeviceContext& ctx, std::uint16_t axes, std::uint3
 void set_jerk(DeviceContext& ctx, std::uint16_t axes, std::uint16_t jerk);
 inline constexpr std::uint16_t kAccelerationAfterJerk = 8000;
 
-// Mode-field read-modify-write of WR1..WR3 of one axis: new := (shadow & keep)
-// | bits, written and stored. Returns the new value.
-enum class ModeRegister : std::uint8_t { Wr1, Wr2, Wr3 };
-std::uint16_t update_mode_field(DeviceContext& ctx, unsigned axis, ModeRegister reg, std::uint16_t keep,
-                                std::uint16_t bits);
+// Mode-field read-modify-write of a field of WR1..WR3 of one axis (mode_fields.h):
+// new := (shadow & keep_bits(field)) | bits, written and stored. Returns the
+// new value.
+std::uint16_t update_mode_field(DeviceContext& ctx, unsigned axis, ModeField field, std::uint16_t bits);
+// The same once per named axis, X before Y.
+void update_mode_field_axes(DeviceContext& ctx, std::uint16_t axes, ModeField field, std::uint16_t bits);
+// The same for a field of the card's WR4 or WR5.
+void update_card_field(DeviceContext& ctx, ModeField field, std::uint16_t bits);
+// Writes the axis's WR1..WR3 again from its unchanged shadow.
+void rewrite_mode_register(DeviceContext& ctx, unsigned axis, ModeRegister reg);
 // A shadow as a request outside a mode-field update reads it: under the
 // register lock, since another thread's update may be storing it.
 std::uint16_t read_shadow(DeviceContext& ctx, unsigned axis, ModeRegister reg);
-// The same once per named axis, X before Y.
-void update_mode_field_axes(DeviceContext& ctx, std::uint16_t axes, ModeRegister reg, std::uint16_t keep,
-                            std::uint16_t bits);
-void update_wr4(DeviceContext& ctx, std::uint16_t keep, std::uint16_t bits);
-void update_wr5(DeviceContext& ctx, std::uint16_t keep, std::uint16_t bits);
 
 // 0 / 0x8003 / 0x8005 of the comparator ownership test.
 std::uint16_t check_comparator_owner(std::uint32_t owner, std::uint32_t requester);

@@ -34,7 +34,7 @@ void reset_chip(DeviceContext& ctx) {
     write_data16(ctx, AXIS_XY, CMD_DRIVE_SPEED, kResetSpeed);
     write_data32(ctx, AXIS_XY, CMD_LOGICAL_POSITION, 0);
     write_data32(ctx, AXIS_XY, CMD_REAL_POSITION, 0);
-    update_mode_field_axes(ctx, AXIS_XY, ModeRegister::Wr3, 0x00FF, kResetFilter);
+    update_mode_field_axes(ctx, AXIS_XY, ModeField::Filter, kResetFilter);
     write_chip_register(ctx, WR0, 0);
 }
 

@@ -50,7 +50,7 @@ std::uint16_t begin_search(DeviceContext& ctx, MotionRequest& out, SearchKind ki
     if (const auto s = finish_prechecks(ctx, out, failing, axis, DIR_POSITIVE); s != DRV_SUCCESS) return s;
     if (pair == 0) return rule.notConfigured;
 
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr1, kStopEnablesKeep, rule.enable);
+    update_mode_field(ctx, axis_index(axis), ModeField::SearchEnables, rule.enable);
     state.searchFlags = static_cast<std::uint16_t>(state.searchFlags & ~(3u << rule.pairShift));
     clear_stop_flags(ctx, axis);
     return DRV_SUCCESS;
@@ -69,7 +69,7 @@ std::uint16_t constant_speed_search(DeviceContext& ctx, const MotionRequest& in,
     if (const auto s = begin_search(ctx, out, kind, axis, pair); s != DRV_SUCCESS) return s;
     write_data16(ctx, axis, CMD_START_SPEED, get(in, DriveSpeed));
     write_data16(ctx, axis, CMD_DRIVE_SPEED, get(in, DriveSpeed));
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep, 0);
+    update_mode_field(ctx, axis_index(axis), ModeField::Profile, 0);
     issue_command(ctx, axis, kPairActions[pair].command);
     return DRV_SUCCESS;
 }
@@ -89,7 +89,7 @@ std::uint16_t handle_near_home_search(DeviceContext& ctx, const MotionRequest& i
     write_data16(ctx, axis, CMD_ACCELERATION, acceleration);
     write_data16(ctx, axis, CMD_START_SPEED, get(in, StartSpeed));
     write_data16(ctx, axis, CMD_DRIVE_SPEED, get(in, DriveSpeed));
-    update_mode_field(ctx, axis_index(axis), ModeRegister::Wr3, kProfileBitsKeep,
+    update_mode_field(ctx, axis_index(axis), ModeField::Profile,
                       separate ? kSeparateDeceleration : 0);
     if (separate) write_data16(ctx, axis, CMD_DECELERATION, deceleration);
     issue_command(ctx, axis, kPairActions[pair].command);

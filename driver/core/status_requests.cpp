@@ -84,7 +84,7 @@ std::uint16_t handle_motion_done_get(DeviceContext& ctx, const MotionRequest& in
 
     const std::uint16_t search_stop = rr1 & kSearchStopCauses;
     if (ctx.doneClearsSearchEnables && search_stop != 0)
-        update_mode_field(ctx, axis_index(axis), ModeRegister::Wr1, kStopEnablesKeep, 0);
+        update_mode_field(ctx, axis_index(axis), ModeField::SearchEnables, 0);
 
     status |= search_stop;
     put(out, Done, 1);

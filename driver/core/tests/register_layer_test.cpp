@@ -123,7 +123,7 @@ TEST_F(RegisterLayer, JerkIsFollowedByAccelerationEightThousand) {
 
 TEST_F(RegisterLayer, ModeFieldUpdatesStartFromTheShadow) {
     ctx.axis[1].wr2Shadow = 0xFFFF;
-    update_mode_field(ctx, 1, ModeRegister::Wr2, 0xFE3F, 0x0040);
+    update_mode_field(ctx, 1, ModeField::PulseMode, 0x0040);
     EXPECT_EQ(ctx.axis[1].wr2Shadow, 0xFE7F);
     EXPECT_EQ(chip.axisWr[1][2], 0xFE7F);
     EXPECT_EQ(chip.axisWr[0][2], 0);
