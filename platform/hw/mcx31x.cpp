@@ -22,16 +22,16 @@ struct CommandRange {
 
 // Codes the chip knows; any other code changes nothing.
 constexpr CommandRange kCommands[] = {
-    {cmd::kRange, cmd::kAccelOffset, &Mcx31x::State::data_write},
-    {cmd::kNop, cmd::kNop, &Mcx31x::State::ignore},
-    {cmd::kReadLp, cmd::kReadAccel, &Mcx31x::State::data_read},
-    {cmd::kFixedPlus, cmd::kContinuousMinus, &Mcx31x::State::start_single},
-    {cmd::kHold, cmd::kHold, &Mcx31x::State::hold},
-    {cmd::kRelease, cmd::kRelease, &Mcx31x::State::release},
-    {cmd::kDeceleratingStop, cmd::kSuddenStop, &Mcx31x::State::stop},
-    {cmd::kLine, cmd::kLine, &Mcx31x::State::start_interp},
-    {cmd::kArcCw, cmd::kArcCcw, &Mcx31x::State::start_interp},
-    {cmd::kDecelEnable, cmd::kDecelDisable, &Mcx31x::State::interp_mode},
+    {CMD_RANGE, CMD_ACCEL_OFFSET, &Mcx31x::State::data_write},
+    {CMD_NOP, CMD_NOP, &Mcx31x::State::ignore},
+    {CMD_READ_LOGICAL_POSITION, CMD_READ_ACCELERATION, &Mcx31x::State::data_read},
+    {CMD_FIXED_PLUS, CMD_CONTINUOUS_MINUS, &Mcx31x::State::start_single},
+    {CMD_HOLD, CMD_HOLD, &Mcx31x::State::hold},
+    {CMD_RELEASE, CMD_RELEASE, &Mcx31x::State::release},
+    {CMD_DECELERATING_STOP, CMD_SUDDEN_STOP, &Mcx31x::State::stop},
+    {CMD_LINE, CMD_LINE, &Mcx31x::State::start_interp},
+    {CMD_ARC_CW, CMD_ARC_CCW, &Mcx31x::State::start_interp},
+    {CMD_DECEL_ENABLE, CMD_DECEL_DISABLE, &Mcx31x::State::interp_mode},
 };
 
 constexpr std::uint16_t kPhaseBits[] = {kRr1Accel, kRr1Constant, kRr1Decel, kRr1SRising, kRr1SSteady, kRr1SFalling};
@@ -43,7 +43,7 @@ unsigned lowest_axis(unsigned mask) { return (mask & 1) ? 0 : 1; }
 
 }  // namespace
 
-void Mcx31x::State::interp_mode(unsigned, std::uint8_t code) { interp_decel = code == cmd::kDecelEnable; }
+void Mcx31x::State::interp_mode(unsigned, std::uint8_t code) { interp_decel = code == CMD_DECEL_ENABLE; }
 
 void Mcx31x::State::reset() {
     for (unsigned a = 0; a < 2; ++a)
@@ -73,32 +73,32 @@ void Mcx31x::State::data_write(unsigned mask, std::uint8_t code) {
         if (!(mask & (1u << a))) continue;
         AxisRegisters& r = axes[a].regs;
         switch (code) {
-        case cmd::kRange: r.range = data; break;
-        case cmd::kJerk: r.jerk = word; break;
-        case cmd::kAccel: r.acceleration = word; break;
-        case cmd::kDecel: r.deceleration = word; break;
-        case cmd::kStartSpeed: r.start_speed = word; break;
-        case cmd::kDriveSpeed:
+        case CMD_RANGE: r.range = data; break;
+        case CMD_JERK: r.jerk = word; break;
+        case CMD_ACCELERATION: r.acceleration = word; break;
+        case CMD_DECELERATION: r.deceleration = word; break;
+        case CMD_START_SPEED: r.start_speed = word; break;
+        case CMD_DRIVE_SPEED:
             r.drive_speed = word;
             replan(a, false);
             break;
-        case cmd::kPulses:
+        case CMD_OUTPUT_PULSES:
             r.pulses = value;
             replan(a, true);
             break;
-        case cmd::kDecelPoint: r.decel_point = value; break;
-        case cmd::kCentre: r.centre = value; break;
-        case cmd::kLogicalPos:
+        case CMD_DECEL_POINT: r.decel_point = value; break;
+        case CMD_CIRCLE_CENTRE: r.centre = value; break;
+        case CMD_LOGICAL_POSITION:
             axes[a].lp_raw = value - delta(a);
             axes[a].irq_counter = compared_counter(a);  // a written counter crosses nothing
             break;
-        case cmd::kEncoderPos:
+        case CMD_REAL_POSITION:
             rebase_encoder(a, value);
             axes[a].irq_counter = compared_counter(a);
             break;
-        case cmd::kCompPlus: r.comp_plus = value; break;
-        case cmd::kCompMinus: r.comp_minus = value; break;
-        case cmd::kAccelOffset: r.accel_offset = static_cast<std::int16_t>(word); break;
+        case CMD_COMP_PLUS: r.comp_plus = value; break;
+        case CMD_COMP_MINUS: r.comp_minus = value; break;
+        case CMD_ACCEL_OFFSET: r.accel_offset = static_cast<std::int16_t>(word); break;
         default: break;
         }
     }
@@ -114,10 +114,10 @@ void Mcx31x::State::data_read(unsigned mask, std::uint8_t code) {
     const double m = multiplier(d && d->interp ? 0 : a);
     const double scale = d ? d->scale : 1;
     switch (code) {
-    case cmd::kReadLp: v = static_cast<std::uint32_t>(lp(a)); break;
-    case cmd::kReadEp: v = static_cast<std::uint32_t>(ep(a)); break;
-    case cmd::kReadSpeed: v = static_cast<std::uint32_t>(k.v / scale / m); break;
-    case cmd::kReadAccel: v = static_cast<std::uint32_t>(std::abs(k.a) / scale / (125.0 * m)); break;
+    case CMD_READ_LOGICAL_POSITION: v = static_cast<std::uint32_t>(lp(a)); break;
+    case CMD_READ_REAL_POSITION: v = static_cast<std::uint32_t>(ep(a)); break;
+    case CMD_READ_SPEED: v = static_cast<std::uint32_t>(k.v / scale / m); break;
+    case CMD_READ_ACCELERATION: v = static_cast<std::uint32_t>(std::abs(k.a) / scale / (125.0 * m)); break;
     default: break;
     }
     rr6 = static_cast<std::uint16_t>(v);
@@ -128,7 +128,7 @@ void Mcx31x::State::command(std::uint16_t word) {
     // Polling writes commands all the time; an interactive session keeps the recent ones.
     log.push({clock.now(), word, static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
               std::uint32_t{wr7} << 16 | wr6});
-    if (word == kResetWord) {
+    if (word == CMD_RESET) {
         reset();
         return;
     }

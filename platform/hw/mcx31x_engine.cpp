@@ -474,7 +474,7 @@ void Mcx31x::State::launch(Drive& d) {
 }
 
 void Mcx31x::State::start_single(unsigned mask, std::uint8_t code) {
-    const bool fixed = code == cmd::kFixedPlus || code == cmd::kFixedMinus;
+    const bool fixed = code == CMD_FIXED_PLUS || code == CMD_FIXED_MINUS;
     const int dir = (code & 1) ? -1 : +1;
     for (unsigned a = 0; a < 2; ++a) {
         if (!(mask & (1u << a)) || axes[a].drive) continue;
@@ -490,8 +490,8 @@ void Mcx31x::State::start_single(unsigned mask, std::uint8_t code) {
 
 void Mcx31x::State::start_interp(unsigned, std::uint8_t code) {
     const AxisRegisters &x = axes[0].regs, &y = axes[1].regs;
-    Path path = code == cmd::kLine ? Path::line(x.pulses, y.pulses)
-                                   : Path::arc(x.centre, y.centre, x.pulses, y.pulses, code == cmd::kArcCcw);
+    Path path = code == CMD_LINE ? Path::line(x.pulses, y.pulses)
+                                   : Path::arc(x.centre, y.centre, x.pulses, y.pulses, code == CMD_ARC_CCW);
     if (axes[0].drive || axes[1].drive) {
         const auto& d = axes[0].drive;
         if (d && d->interp && d->conti && !d->queued && !d->stopping && !d->settling) {
@@ -513,8 +513,8 @@ void Mcx31x::State::stop(unsigned mask, std::uint8_t code) {
         if (!(mask & (1u << a))) continue;
         const auto d = axes[a].drive;
         if (!d) continue;
-        if (code == cmd::kSuddenStop || d->held || d->settling) {
-            end_drive(*d, now, code == cmd::kSuddenStop ? EndReason::SuddenStop : EndReason::DeceleratingStop);
+        if (code == CMD_SUDDEN_STOP || d->held || d->settling) {
+            end_drive(*d, now, code == CMD_SUDDEN_STOP ? EndReason::SuddenStop : EndReason::DeceleratingStop);
             continue;
         }
         decelerate(*d, now, EndReason::DeceleratingStop);

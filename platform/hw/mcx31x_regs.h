@@ -7,18 +7,47 @@ namespace tavro::hw::mcx31x {
 enum Register : unsigned { WR0 = 0, WR1, WR2, WR3, WR4, WR5, WR6, WR7 };
 enum ReadRegister : unsigned { RR0 = 0, RR1, RR2, RR3, RR4, RR5, RR6, RR7 };
 
-constexpr std::uint16_t kResetWord = 0x8000;
 constexpr std::uint32_t kResetRange = 16000;
 
-namespace cmd {
-constexpr std::uint8_t kRange = 0x00, kJerk = 0x01, kAccel = 0x02, kDecel = 0x03, kStartSpeed = 0x04,
-                       kDriveSpeed = 0x05, kPulses = 0x06, kDecelPoint = 0x07, kCentre = 0x08, kLogicalPos = 0x09,
-                       kEncoderPos = 0x0A, kCompPlus = 0x0B, kCompMinus = 0x0C, kAccelOffset = 0x0D, kNop = 0x0F;
-constexpr std::uint8_t kReadLp = 0x10, kReadEp = 0x11, kReadSpeed = 0x12, kReadAccel = 0x13;
-constexpr std::uint8_t kFixedPlus = 0x20, kFixedMinus = 0x21, kContinuousPlus = 0x22, kContinuousMinus = 0x23,
-                       kHold = 0x24, kRelease = 0x25, kDeceleratingStop = 0x26, kSuddenStop = 0x27;
-constexpr std::uint8_t kLine = 0x30, kArcCw = 0x32, kArcCcw = 0x33, kDecelEnable = 0x3B, kDecelDisable = 0x3C;
-}  // namespace cmd
+// Command codes (WR0's low byte), named as the driver names them. The values
+// are written here from the chip's command table, not taken from the driver,
+// so that the model checks the driver's codes rather than echoing them.
+enum Command : std::uint8_t {
+    CMD_RANGE = 0x00,
+    CMD_JERK = 0x01,
+    CMD_ACCELERATION = 0x02,
+    CMD_DECELERATION = 0x03,
+    CMD_START_SPEED = 0x04,
+    CMD_DRIVE_SPEED = 0x05,
+    CMD_OUTPUT_PULSES = 0x06,
+    CMD_DECEL_POINT = 0x07,
+    CMD_CIRCLE_CENTRE = 0x08,
+    CMD_LOGICAL_POSITION = 0x09,
+    CMD_REAL_POSITION = 0x0A,
+    CMD_COMP_PLUS = 0x0B,
+    CMD_COMP_MINUS = 0x0C,
+    CMD_ACCEL_OFFSET = 0x0D,
+    CMD_NOP = 0x0F,
+    CMD_READ_LOGICAL_POSITION = 0x10,
+    CMD_READ_REAL_POSITION = 0x11,
+    CMD_READ_SPEED = 0x12,
+    CMD_READ_ACCELERATION = 0x13,
+    CMD_FIXED_PLUS = 0x20,
+    CMD_FIXED_MINUS = 0x21,
+    CMD_CONTINUOUS_PLUS = 0x22,
+    CMD_CONTINUOUS_MINUS = 0x23,
+    CMD_HOLD = 0x24,
+    CMD_RELEASE = 0x25,
+    CMD_DECELERATING_STOP = 0x26,
+    CMD_SUDDEN_STOP = 0x27,
+    CMD_LINE = 0x30,
+    CMD_ARC_CW = 0x32,
+    CMD_ARC_CCW = 0x33,
+    CMD_DECEL_ENABLE = 0x3B,
+    CMD_DECEL_DISABLE = 0x3C,
+};
+// The whole WR0 word that resets the chip.
+constexpr std::uint16_t CMD_RESET = 0x8000;
 
 // RR0
 constexpr std::uint16_t kRr0Driving[2] = {0x0001, 0x0002};
