@@ -168,3 +168,27 @@ TEST_F(BackplaneTest, CppLinkageNamesAreExportedDecoratedOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exported names of start-up, the backplane, the last error and the
+// watchdogs, as applications bind them.
+constexpr const char* kExportNames[] = {
+    "_vam_get_base_address", "_vam_get_slot_offset", "_vam_inp", "_vam_map", "_vam_outp",
+    "_Z14_vam_slot_addrhi", "_Z16_vam_slot_existsh", "_vam_slot_inp", "_vam_slot_map", "_vam_slot_outp",
+    "GPIO_DriverClose", "GPIO_DriverInit", "GPIO_FloatSub", "GPIO_GetDllVersion", "GPIO_InputByte",
+    "GPIO_InputWord", "GPIO_OutputByte", "GPIO_OutputWord", "GPIO_ShortSub", "vam_ChangeSlot",
+    "vam_EnableRetrigger", "vam_EOI", "vam_Free", "vam_GetBackplaneID", "vam_GetDIPSwitch",
+    "vam_GetSlotCount", "vam_Init", "vam_ModuleExists", "vam_ResetBackplane", "vam_ResetSystemToDefault",
+    "vam_ClearLastError", "vam_GetErrorMessage", "vam_GetLastError", "vam_SetLastError",
+    "vam_DisableWatchDog", "vam_EnableWatchDog", "vam_GetWatchDogState", "vam_GetWatchDogTime",
+    "vam_RefreshWatchDog", "vam_SetWatchDogTime",
+};
+
+TEST(ExportNamesTest, EveryNameIsExported) {
+    LoadedSdk sdk;
+    for (const char* name : kExportNames) EXPECT_NE(GetProcAddress(sdk.module(), name), nullptr) << name;
+    EXPECT_EQ(GetProcAddress(sdk.module(), "DllMain"), nullptr) << "the entry point is no export";
+}
+
+}  // namespace
