@@ -5,6 +5,7 @@
 // korvx_requests.def; korvx_words.h names the words.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -55,11 +56,20 @@ inline constexpr std::uint32_t korvx_code(KorvxPlatform platform, std::uint32_t 
                                                        : KORVX_CE_FUNCTION_BASE) + n);
 }
 
+// Where each request number stands in KORVX_REQUESTS (-1: nowhere): the
+// drivers look a request up on every call, so the lookup is one load.
+inline constexpr auto KORVX_REQUEST_INDEX = [] {
+  std::array<std::int8_t, KORVX_REQUEST_NUMBER_LIMIT> index{};
+  index.fill(-1);
+  for (std::size_t i = 0; i < KORVX_REQUEST_COUNT; ++i)
+    index[KORVX_REQUESTS[i].number] = static_cast<std::int8_t>(i);
+  return index;
+}();
+
 // The request's entry in KORVX_REQUESTS, or nullptr for a number without one.
 inline constexpr const KorvxRequestInfo* korvx_request_info(std::uint32_t n) {
-  for (const auto& r : KORVX_REQUESTS)
-    if (r.number == n) return &r;
-  return nullptr;
+  if (n >= KORVX_REQUEST_NUMBER_LIMIT || KORVX_REQUEST_INDEX[n] < 0) return nullptr;
+  return &KORVX_REQUESTS[KORVX_REQUEST_INDEX[n]];
 }
 
 // Request number of a device-control code, or -1 when the code names no request
