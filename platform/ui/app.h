@@ -6,7 +6,7 @@
 class CWinApp : public CCmdTarget {
 public:
     // Registers itself as the application (the last one constructed wins).
-    explicit CWinApp(LPCTSTR app_name = nullptr);
+    explicit CWinApp(tavro::ui::TextArg app_name = nullptr);
     ~CWinApp() override;
 
     virtual BOOL InitInstance();

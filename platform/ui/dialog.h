@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/resources.h"
 
 class CDialog : public CWnd {
 public:
@@ -28,6 +29,9 @@ public:
     DWORD GetDefID() const;
     void MapDialogRect(LPRECT rect) const;
     BOOL OnCmdMsg(UINT id, UINT code, void* extra) override;
+    // Runs the dialog keys (Tab, arrows, Enter, Escape) of a message taken
+    // from the queue.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     UINT m_nIDHelp = 0;
     UINT m_nIDTemplate = 0;
@@ -35,7 +39,12 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    afx_msg LRESULT HandleInitDialog(WPARAM focus, LPARAM param);
+    // A dialog built from a template made at run time (message boxes, file dialogs).
+    void InitModalIndirect(const tavro::ui::DialogTemplate* dialog_template) { indirect_ = dialog_template; }
+
+private:
+    const tavro::ui::DialogTemplate* indirect_ = nullptr;
 };
 
 // Data exchange with controls.

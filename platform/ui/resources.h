@@ -88,6 +88,7 @@ const DialogTemplate* find_dialog(int id);
 const DialogTemplate* find_dialog(std::string_view name);
 const StringResource* find_string(UINT id);
 const PictureResource* find_icon(int id);
+const PictureResource* find_icon(std::string_view name);
 const PictureResource* find_bitmap(int id);
 std::string_view app_title();
 

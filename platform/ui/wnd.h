@@ -37,6 +37,7 @@ protected:
     // The first entry of this object's map chain for the message, or null.
     const tavro::ui::MessageEntry* FindEntry(UINT message, UINT code, UINT id) const;
     friend class CWnd;
+    friend class CCmdUI;
 };
 
 // What a command-state handler sets on the control it is called for.

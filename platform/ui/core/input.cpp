@@ -1,0 +1,115 @@
+// User input, queued as the platform queues it: what a test injects and what
+// a real window raises.
+#include "platform/ui/core/state.h"
+#include "platform/ui/core/tree.h"
+
+namespace tavro::ui {
+
+namespace {
+
+Window* hovered = nullptr;  // the window the mouse is over, for the leave report
+
+void post(HWND hwnd, UINT message, WPARAM w = 0, LPARAM l = 0) { Desktop::get().post(MSG{hwnd, message, w, l, 0, {0, 0}}); }
+
+POINT centre(HWND hwnd) {
+    RECT r{};
+    ::GetClientRect(hwnd, &r);
+    return POINT{r.right / 2, r.bottom / 2};
+}
+
+void move_cursor(HWND hwnd, POINT client) {
+    Desktop& d = Desktop::get();
+    Window* w = window(hwnd);
+    POINT screen = client;
+    ::ClientToScreen(hwnd, &screen);
+    d.cursor = screen;
+    if (hovered != nullptr && hovered != w && window(hovered->handle()) == hovered && hovered->tracking_leave) {
+        hovered->tracking_leave = false;
+        post(hovered->handle(), WM_MOUSELEAVE);
+    }
+    hovered = w;
+}
+
+}  // namespace
+
+void set_presenter(Presenter* presenter) { Desktop::get().view = presenter; }
+Presenter* presenter() { return Desktop::get().view; }
+
+namespace input {
+
+void click_at(HWND hwnd, POINT client) {
+    move_cursor(hwnd, client);
+    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    post(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+}
+
+void click(HWND hwnd) { click_at(hwnd, centre(hwnd)); }
+
+void double_click(HWND hwnd) {
+    POINT p = centre(hwnd);
+    move_cursor(hwnd, p);
+    LPARAM at = MAKELPARAM(p.x, p.y);
+    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    post(hwnd, WM_LBUTTONUP, 0, at);
+    post(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    post(hwnd, WM_LBUTTONUP, 0, at);
+}
+
+void mouse_move(HWND hwnd, POINT client) {
+    move_cursor(hwnd, client);
+    post(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+}
+
+void key(UINT vk, bool shift) {
+    HWND focus = ::GetFocus();
+    Desktop& d = Desktop::get();
+    if (focus == nullptr && !d.modal_stack.empty()) focus = d.modal_stack.back()->handle();
+    if (focus == nullptr) return;
+    LPARAM flags = 1 | (shift ? kShiftFlag : 0);
+    post(focus, WM_KEYDOWN, vk, flags);
+    post(focus, WM_KEYUP, vk, flags | (LPARAM{3} << 30));
+}
+
+void type(std::string_view utf8) {
+    HWND focus = ::GetFocus();
+    if (focus == nullptr) return;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < n && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+        }
+        post(focus, WM_CHAR, cp, 1);
+        i += static_cast<std::size_t>(n);
+    }
+}
+
+void choose(HWND combo, int index) {
+    move_cursor(combo, centre(combo));
+    post(combo, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    post(combo, WM_LBUTTONUP, 0, 0);
+    post(combo, kChooseEntry, static_cast<WPARAM>(index), 0);
+}
+
+void click_item(HWND tree, HTREEITEM item) {
+    Window* w = window(tree);
+    if (w == nullptr) return;
+    auto rows = tree_visible(*w);
+    auto it = std::find(rows.begin(), rows.end(), tree_item(item));
+    if (it == rows.end()) return;
+    int row = static_cast<int>(it - rows.begin()) - tree_of(*w).first_visible;
+    int depth = tree_depth(*it) + ((w->style & TVS_LINESATROOT) != 0 ? 1 : 0);
+    click_at(tree, POINT{depth * kTreeIndent + 8, row * kTreeRowHeight + kTreeRowHeight / 2});
+}
+
+void paste(HWND edit, std::string_view utf8) {
+    Desktop::get().clipboard = std::string(utf8);
+    post(edit, WM_PASTE);
+}
+
+void close(HWND hwnd) { post(hwnd, WM_CLOSE); }
+
+}  // namespace input
+
+}  // namespace tavro::ui
