@@ -6,10 +6,11 @@
 
 #include <string>
 
+#include "platform/hw/modules.h"
+
 namespace tavro::platform {
 namespace {
 
-constexpr DWORD kModuleIdTavroF = 0x52;
 constexpr DWORD kUnsetByte = 0xFF;
 
 struct CeModule {
@@ -42,7 +43,7 @@ void seed_service_key(Registry& reg, const hw::Rig& rig) {
     for (unsigned slot = 1; slot < hw::kSlotCount; ++slot) {
         if (!rig.slots[slot].registered) continue;
         const std::string key = std::string(kServiceKey) + "\\tavrof-" + std::to_string(slot);
-        reg.set_dword(key, "ModuleID", kModuleIdTavroF);
+        reg.set_dword(key, "ModuleID", hw::kModuleIdTavroF);
         reg.set_dword(key, "BaseAddress", hw::slot_base(slot));
     }
 }

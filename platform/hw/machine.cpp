@@ -6,15 +6,8 @@ Machine::Machine(Rig rig, std::unique_ptr<Clock> clock) : rig_(std::move(rig)), 
     // Slot 0 is empty unless the rig's kind takes a card there.
     for (unsigned slot = 0; slot < kSlotCount; ++slot) {
         const SlotRig& s = rig_.slots[slot];
-        switch (s.module) {
-        case ModuleKind::Empty: continue;
-        case ModuleKind::TavroF: modules_[slot] = std::make_unique<TavroFModule>(*clock_, s); break;
-        case ModuleKind::Quemo:
-        case ModuleKind::QuemoF: modules_[slot] = std::make_unique<IdOnlyModule>(module_id(s.module)); break;
-        // A serial module's window reads 0xFF; it is reached on the backplane's serial line.
-        case ModuleKind::Serial: modules_[slot] = std::make_unique<IdOnlyModule>(kModuleIdNone); break;
-        case ModuleKind::ParallelDio: modules_[slot] = std::make_unique<ParallelDioModule>(s); break;
-        }
+        modules_[slot] = make_module(s.module, *clock_, s);
+        if (!modules_[slot]) continue;
         // The window is 0x80 card offsets; with a stride it spreads over more
         // ports but never past the slot's 0x800.
         const unsigned stride = s.stride ? s.stride : 1;

@@ -1,19 +1,43 @@
 #include "platform/hw/modules.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace tavro::hw {
+namespace {
 
-std::uint8_t module_id(ModuleKind kind) {
-    switch (kind) {
-    case ModuleKind::TavroF: return kModuleIdTavroF;
-    case ModuleKind::Quemo: return kModuleIdQuemo;
-    case ModuleKind::QuemoF: return kModuleIdQuemoF;
-    case ModuleKind::Serial:
-    case ModuleKind::ParallelDio:
-    case ModuleKind::Empty: break;
-    }
-    return kModuleIdNone;
+using ModuleFactory = std::unique_ptr<PortDevice> (*)(const Clock& clock, const SlotRig& rig, std::uint8_t id);
+
+// A device class built from whichever of its constructors the catalogue's
+// facts fit.
+template <class Device>
+std::unique_ptr<PortDevice> build(const Clock& clock, const SlotRig& rig, std::uint8_t id) {
+    if constexpr (std::is_constructible_v<Device, const Clock&, const SlotRig&>)
+        return std::make_unique<Device>(clock, rig);
+    else if constexpr (std::is_constructible_v<Device, const SlotRig&>)
+        return std::make_unique<Device>(rig);
+    else
+        return std::make_unique<Device>(id);
+}
+
+template <class Device>
+constexpr ModuleFactory factory_of() {
+    if constexpr (std::is_void_v<Device>)
+        return nullptr;
+    else
+        return &build<Device>;
+}
+
+constexpr ModuleFactory kFactories[] = {
+#define TAVRO_MODULE_KIND(kind, rig_name, id, device) factory_of<device>(),
+#include "platform/hw/module_kinds.def"
+};
+
+}  // namespace
+
+std::unique_ptr<PortDevice> make_module(ModuleKind kind, const Clock& clock, const SlotRig& rig) {
+    const ModuleFactory factory = kFactories[static_cast<std::size_t>(kind)];
+    return factory ? factory(clock, rig, module_id(kind)) : nullptr;
 }
 
 std::uint8_t ParallelDioModule::read(std::uint16_t offset) {

@@ -3,6 +3,7 @@
 // slot's window of card offsets.
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -12,12 +13,23 @@
 
 namespace tavro::hw {
 
-constexpr std::uint8_t kModuleIdTavroF = 0x52;
-constexpr std::uint8_t kModuleIdQuemo = 0x45;
-constexpr std::uint8_t kModuleIdQuemoF = 0x53;
-constexpr std::uint8_t kModuleIdNone = 0xFF;
+// The id byte of a kind, from module_kinds.def.
+constexpr std::uint8_t module_id(ModuleKind kind) {
+    constexpr std::uint8_t kIds[] = {
+#define TAVRO_MODULE_KIND(kind, rig_name, id, device) id,
+#include "platform/hw/module_kinds.def"
+    };
+    return kIds[static_cast<std::size_t>(kind)];
+}
 
-std::uint8_t module_id(ModuleKind kind);
+constexpr std::uint8_t kModuleIdTavroF = module_id(ModuleKind::TavroF);
+constexpr std::uint8_t kModuleIdQuemo = module_id(ModuleKind::Quemo);
+constexpr std::uint8_t kModuleIdQuemoF = module_id(ModuleKind::QuemoF);
+// What an empty slot, or one without an id byte, reads at offset 0.
+constexpr std::uint8_t kModuleIdNone = module_id(ModuleKind::Empty);
+
+// Builds the port device of a kind, nullptr for an empty slot.
+std::unique_ptr<PortDevice> make_module(ModuleKind kind, const Clock& clock, const SlotRig& rig);
 
 // A module of which only the id byte at offset 0 is modelled.
 class IdOnlyModule final : public PortDevice {

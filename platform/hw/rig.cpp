@@ -17,12 +17,8 @@ constexpr std::pair<std::string_view, PlatformKind> kPlatformNames[] = {
 };
 
 constexpr std::pair<std::string_view, ModuleKind> kModuleNames[] = {
-    {"empty", ModuleKind::Empty},
-    {"tavrof", ModuleKind::TavroF},
-    {"quemo", ModuleKind::Quemo},
-    {"quemof", ModuleKind::QuemoF},
-    {"serial", ModuleKind::Serial},
-    {"dio", ModuleKind::ParallelDio},
+#define TAVRO_MODULE_KIND(kind, rig_name, id, device) {rig_name, ModuleKind::kind},
+#include "platform/hw/module_kinds.def"
 };
 
 // Reports a bad rig as "file:line: key 'k': what".

@@ -13,7 +13,11 @@
 namespace tavro::hw {
 
 enum class PlatformKind { BranoXpe, BranoCe6, Selvo };
-enum class ModuleKind { Empty, TavroF, Quemo, QuemoF, Serial, ParallelDio };
+// The kinds of module_kinds.def, in its order.
+enum class ModuleKind {
+#define TAVRO_MODULE_KIND(kind, rig_name, id, device) kind,
+#include "platform/hw/module_kinds.def"
+};
 
 constexpr unsigned kSlotCount = 8;  // slot 0 holds the CPU
 constexpr unsigned kVorbusGroups = 8;
