@@ -2,54 +2,61 @@
 
 namespace {
 
-std::uint8_t low_byte(std::int32_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
+using Entry = tavro::config::AxisConfigEntry;
+
+// The settings a file entry holds in one byte each, beside the stored field.
+struct ByteField {
+    std::int32_t AxisConfig::*stored;
+    std::uint8_t Entry::*filed;
+};
+
+constexpr ByteField kLevelFields[] = {
+    {&AxisConfig::pulseMode, &Entry::pulseMode},     {&AxisConfig::encMode, &Entry::encMode},
+    {&AxisConfig::lmtLevel, &Entry::lmtLevel},       {&AxisConfig::homeLevel, &Entry::homeLevel},
+    {&AxisConfig::nrHomeLevel, &Entry::nrHomeLevel}, {&AxisConfig::indexLevel, &Entry::indexLevel},
+    {&AxisConfig::slimitEnable, &Entry::slimitEnable},
+};
+constexpr ByteField kInputFields[] = {
+    {&AxisConfig::inpEnable, &Entry::inpEnable}, {&AxisConfig::inpLevel, &Entry::inpLevel},
+    {&AxisConfig::in3Enable, &Entry::in3Enable}, {&AxisConfig::in3Level, &Entry::in3Level},
+    {&AxisConfig::almEnable, &Entry::almEnable}, {&AxisConfig::almLevel, &Entry::almLevel},
+};
+
+template <class Fields>
+void file_bytes(const Fields& fields, const AxisConfig& c, Entry& e) {
+    for (const auto& f : fields) e.*f.filed = static_cast<std::uint8_t>(c.*f.stored & 0xFF);
+}
+
+template <class Fields>
+void store_bytes(const Fields& fields, AxisConfig& c, const Entry& e) {
+    for (const auto& f : fields) c.*f.stored = e.*f.filed;
+}
 
 }  // namespace
 
-tavro::config::AxisConfigEntry entry_of(const AxisConfig& c) {
-    tavro::config::AxisConfigEntry e{};
-    e.pulseMode = low_byte(c.pulseMode);
-    e.encMode = low_byte(c.encMode);
-    e.lmtLevel = low_byte(c.lmtLevel);
-    e.homeLevel = low_byte(c.homeLevel);
-    e.nrHomeLevel = low_byte(c.nrHomeLevel);
-    e.indexLevel = low_byte(c.indexLevel);
-    e.slimitEnable = low_byte(c.slimitEnable);
+Entry entry_of(const AxisConfig& c) {
+    Entry e{};
+    file_bytes(kLevelFields, c, e);
+    // The limit source and values mean something only while the limit is on.
     if (e.slimitEnable == 1) {
-        e.slimitSrc = low_byte(c.slimitSrc);
+        e.slimitSrc = static_cast<std::uint8_t>(c.slimitSrc & 0xFF);
         e.slimitPlus = c.slimitPlus;
         e.slimitMinus = c.slimitMinus;
     }
-    e.inpEnable = low_byte(c.inpEnable);
-    e.inpLevel = low_byte(c.inpLevel);
-    e.in3Enable = low_byte(c.in3Enable);
-    e.in3Level = low_byte(c.in3Level);
-    e.almEnable = low_byte(c.almEnable);
-    e.almLevel = low_byte(c.almLevel);
+    file_bytes(kInputFields, c, e);
     e.filterMode = c.filterMode;
     e.delayTime = c.delayTime;
     return e;
 }
 
-void store_entry(AxisConfig& c, const tavro::config::AxisConfigEntry& e) {
-    c.pulseMode = e.pulseMode;
-    c.encMode = e.encMode;
-    c.lmtLevel = e.lmtLevel;
-    c.homeLevel = e.homeLevel;
-    c.nrHomeLevel = e.nrHomeLevel;
-    c.indexLevel = e.indexLevel;
-    c.slimitEnable = e.slimitEnable;
+void store_entry(AxisConfig& c, const Entry& e) {
+    store_bytes(kLevelFields, c, e);
     if (c.slimitEnable == 1) {
         c.slimitSrc = e.slimitSrc;
         c.slimitPlus = e.slimitPlus;
         c.slimitMinus = e.slimitMinus;
     }
-    c.inpEnable = e.inpEnable;
-    c.inpLevel = e.inpLevel;
-    c.in3Enable = e.in3Enable;
-    c.in3Level = e.in3Level;
-    c.almEnable = e.almEnable;
-    c.almLevel = e.almLevel;
+    store_bytes(kInputFields, c, e);
     c.filterMode = e.filterMode;
     for (int i = 0; i < 5; ++i) c.filterInputs[i] = (e.filterMode >> i) & 1;
     c.delayTime = e.delayTime;

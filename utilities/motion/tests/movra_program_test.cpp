@@ -32,10 +32,11 @@ constexpr const char* kCaption = "tavro_Movra";
 constexpr const char* kMainWindow = "IDD_TAVRO_MOVRA_DIALOG";
 constexpr const char* kButtons[] = {"IDC_CONFIGURATION", "IDC_BASIC_OPERATION", "IDC_INTERPOLATION"};
 
-// Opens a card's device as another program would hold it.
+// Opens a card's device as another program would hold it (the CE driver's
+// instance of slot s is ZEV<s + 1>).
 HANDLE hold_card(int slot) {
     const std::string name = kBuild.library == MotionLibraryBuild::Xp ? "\\\\.\\tavrof-" + std::to_string(slot)
-                                                                       : "ZEV" + std::to_string(slot) + ":";
+                                                                       : "ZEV" + std::to_string(slot + 1) + ":";
     return CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
@@ -102,8 +103,8 @@ TEST_F(MovraWithoutCards, SaysSoOnceAndEndsWithoutOpening) {
     EXPECT_EQ(driver.message_boxes()[0].type, MB_OK);
     driver.answer_message_box(IDOK);
     EXPECT_TRUE(driver.finished());
-    EXPECT_EQ(driver.result(), FALSE);
     EXPECT_EQ(driver.message_boxes().size(), 1u);
+    EXPECT_TRUE(driver.end_codes().empty()) << "no window was run";
 }
 
 TEST_F(MovraProgram, ACardHeldByAnotherProgramEndsTheStartWithoutAMainWindow) {
@@ -191,10 +192,21 @@ TEST_F(MovraProgram, ASavedConfigurationLoadsAndProgramsEveryAxisAtStart) {
     driver.escape();
 }
 
-TEST_F(MovraProgram, AFileForOtherCardsIsRefusedAtStartAndTheWindowStillOpens) {
+TEST_F(MovraProgram, AFileWithoutACardIsRefusedAtStartAndTheWindowStillOpens) {
     save_configuration(AxisConfig{});
-    controller.restart(rig_with_cards(kBuild.kind, {1, 2, 3}));
-    recorder = record_card_requests(kBuild.requests);
+    // The file as a controller without the card in slot 2 saved it.
+#ifdef UNICODE
+    const HANDLE file = CreateFileW(kDefaultConfigBinPath, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SetFilePointer(file, 2 * 60, nullptr, FILE_BEGIN);
+    const BYTE absent = 0;
+    DWORD written = 0;
+    WriteFile(file, &absent, 1, &written, nullptr);
+    CloseHandle(file);
+#else
+    ASSERT_TRUE(WritePrivateProfileStringA("CardNo:2", nullptr, nullptr, default_ini_path()->c_str()));
+#endif
+    recorder->clear();
     driver.start(app);
     ASSERT_EQ(driver.message_boxes().size(), 1u);
     EXPECT_EQ(driver.message_boxes()[0].text, std::string(kNotCompatibleText));

@@ -87,6 +87,7 @@ TEST(StatusPanesOnADialog, ShowARefusedMoveAndEachDriveEnd) {
     driver.settle();
     EXPECT_EQ(driver.status_panes()[2], "DRIVE_FINISH_OUTPUT_FIXED_PULSE");
 
+    ASSERT_EQ(api.tavro_set_cmdcounter(1, 2, 0), 0);
     ASSERT_EQ(api.tavro_set_softlimit(1, 2, 3, 0, 2000, -2000), 0);
     ASSERT_EQ(api.tavro_t_move(1, 2, 1000, 20000, 80000, 80000, 10000, 0), 0);
     dialog.status.ShowDriveFinishStatus(settle_move(2));
