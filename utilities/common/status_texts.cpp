@@ -17,6 +17,11 @@ std::string code_text(int code) {
 
 std::string_view standard_result_name(int code) { return result_code_name(code); }
 
+std::string_view basic_operation_result_name(int code) {
+    if (code == ERROR_INVALID_MPG_SPEED) return "ERROR_INVALID_MPG_SPEED (Speed >= 2*(MaxFrq.*PulseRatio)";
+    return result_code_name(code);
+}
+
 StatusPaneTexts error_status_texts(int lastError, std::string_view label, ResultNameLookup names) {
     return {code_text(lastError), std::string(label), std::string(names(lastError))};
 }

@@ -17,6 +17,9 @@ struct StatusPaneTexts {
 // The name a dialog shows for a result code; empty for none.
 using ResultNameLookup = std::string_view (*)(int code);
 std::string_view standard_result_name(int code);
+// The Basic Operation dialog's names: its MPG speed refusal says what the
+// speed must stay below.
+std::string_view basic_operation_result_name(int code);
 
 // `label` is the failing export's name with "()".
 StatusPaneTexts error_status_texts(int lastError, std::string_view label,

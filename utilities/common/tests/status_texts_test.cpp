@@ -30,10 +30,9 @@ TEST(StatusTexts, AFailingCallShowsItsCodeLabelAndName) {
         EXPECT_EQ(t.label, c.label);
         EXPECT_EQ(t.name, c.pane2) << c.code;
     }
-    const auto variant = error_status_texts(-261, "tavro_set_mpg()", [](int code) -> std::string_view {
-        return code == -261 ? "ERROR_INVALID_MPG_SPEED (Speed >= 2*(MaxFrq.*PulseRatio)" : standard_result_name(code);
-    });
-    EXPECT_EQ(variant.name, "ERROR_INVALID_MPG_SPEED (Speed >= 2*(MaxFrq.*PulseRatio)");
+    EXPECT_EQ(error_status_texts(-261, "tavro_set_mpg()", basic_operation_result_name).name,
+              "ERROR_INVALID_MPG_SPEED (Speed >= 2*(MaxFrq.*PulseRatio)");
+    EXPECT_EQ(error_status_texts(-141, "tavro_t_move()", basic_operation_result_name).name, "ERROR_T_MOVE_START");
 }
 
 TEST(StatusTexts, AnEndedDriveNamesItsFirstListedBit) {
