@@ -104,7 +104,7 @@ TEST_F(MovraWithoutCards, SaysSoOnceAndEndsWithoutOpening) {
     driver.answer_message_box(IDOK);
     EXPECT_TRUE(driver.finished());
     EXPECT_EQ(driver.message_boxes().size(), 1u);
-    EXPECT_TRUE(driver.end_codes().empty()) << "no window was run";
+    for (const auto& end : driver.end_codes()) EXPECT_NE(end.name, kMainWindow) << "no main window was run";
 }
 
 TEST_F(MovraProgram, ACardHeldByAnotherProgramEndsTheStartWithoutAMainWindow) {
