@@ -67,9 +67,16 @@ struct Typical {
 // the drive command (2).
 // MOTION_DONE_GET on a stopped X without error: RR0 (2), RR1 (4).
 const Typical kTypical[] = {
-    {KORVX_REQ_CMD_COUNTER_GET, {{0, AXIS_X}}, 6},
-    {KORVX_REQ_T_MOVE_START, {{0, AXIS_X, 1, 200, 16, 16, 0, 0, DIR_POSITIVE, 0}}, 32},
-    {KORVX_REQ_MOTION_DONE_GET, {{0, AXIS_X}}, 6},
+    {KORVX_REQ_CMD_COUNTER_GET, korvx::record(korvx::cmd_counter_get::Request{.Axis = AXIS_X}), 6},
+    {KORVX_REQ_T_MOVE_START,
+     korvx::record(korvx::t_move::Request{.Axis = AXIS_X,
+                                          .StartSpeed = 1,
+                                          .DriveSpeed = 200,
+                                          .Acceleration = 16,
+                                          .Deceleration = 16,
+                                          .Direction = DIR_POSITIVE}),
+     32},
+    {KORVX_REQ_MOTION_DONE_GET, korvx::record(korvx::motion_done::Request{.Axis = AXIS_X}), 6},
 };
 
 // The core alone: an idle chip behind the ports. Counts the port accesses and

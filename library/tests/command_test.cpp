@@ -336,11 +336,11 @@ TEST(Exchange, StatusWordIsClearedBeforeTheCall) {
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     MotionRequest r{};
     r.w[0] = 0x1234'8000;  // what an earlier reply left behind
-    r.w[1] = AXIS_Y;
+    put(r, korvx::range_change::Axes, AXIS_Y);
     ASSERT_TRUE(exchange_on(handle, KORVX_REQ_RANGE_CHANGE, r));
     EXPECT_EQ(device->seenStatus, 0u);
     EXPECT_NE(motion_request_status(r), DRV_SUCCESS);
-    EXPECT_EQ(r.w[1], AXIS_Y) << "the words the export filled keep their values";
+    EXPECT_EQ(r.w[korvx::range_change::Axes.index], AXIS_Y) << "the words the export filled keep their values";
     EXPECT_EQ(device->lastCode, request_code(KORVX_REQ_RANGE_CHANGE));
     EXPECT_EQ(device->lastCode, kCeBuild ? 0x220254u : 0x22200Cu);
     CloseHandle(handle);

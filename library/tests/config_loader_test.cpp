@@ -85,19 +85,22 @@ TEST_P(ConfigLoader, AppliesEveryFoundCardAxisByAxis) {
     ASSERT_EQ(s.size(), 2u * 2u * 8u);
     for (std::size_t i = 0; i < s.size(); ++i) {
         EXPECT_EQ(s[i].number, kSetterRequests[i % 8]) << i;
-        EXPECT_EQ(s[i].in.w[1], (i / 8) % 2 == 0 ? 1u : 2u) << i;  // X before Y
+        // Every setter names its axis in the same word.
+        EXPECT_EQ(word_of(s[i].in, korvx::pulse_mode::Axes), (i / 8) % 2 == 0 ? 1u : 2u) << i;  // X before Y
     }
-    EXPECT_EQ(s[0].in.w[2], 0x0080u);         // pulse mode 0: CW/CCW, active low
-    EXPECT_EQ(s[1].in.w[2], 0x0800u);         // A/B 1/4
-    EXPECT_EQ(s[2].in.w[2], 0x001Cu);         // limits high, decelerating stop
-    EXPECT_EQ(s[3].in.w[2], 0x0014u);         // home and index high
-    EXPECT_EQ(s[3].in.w[3], 0u);              // search flags cleared
-    EXPECT_EQ(s[4].in.w[2], 3u);
-    EXPECT_EQ(s[4].in.w[3], 0x20u);
-    EXPECT_EQ(static_cast<std::int32_t>(s[4].in.w[5]), -5000);
-    EXPECT_EQ(s[5].in.w[2], 0xC000u);
-    EXPECT_EQ(s[6].in.w[2], 0x2000u);
-    EXPECT_EQ(s[7].in.w[2], 0x4500u);  // groups 0 and 2, delay code 2
+    static_assert(korvx::pulse_mode::Axes.index == korvx::sw_limit::Axis.index &&
+                  korvx::pulse_mode::Axes.index == korvx::home_cfg::Axes.index);
+    EXPECT_EQ(word_of(s[0].in, korvx::pulse_mode::Bits), 0x0080u);    // pulse mode 0: CW/CCW, active low
+    EXPECT_EQ(word_of(s[1].in, korvx::encoder_mode::Bits), 0x0800u);  // A/B 1/4
+    EXPECT_EQ(word_of(s[2].in, korvx::limit_sensor::Bits), 0x001Cu);  // limits high, decelerating stop
+    EXPECT_EQ(word_of(s[3].in, korvx::home_cfg::Levels), 0x0014u);    // home and index high
+    EXPECT_EQ(word_of(s[3].in, korvx::home_cfg::SearchFlags), 0u);    // search flags cleared
+    EXPECT_EQ(word_of(s[4].in, korvx::sw_limit::Enable), 3u);
+    EXPECT_EQ(word_of(s[4].in, korvx::sw_limit::Source), 0x20u);
+    EXPECT_EQ(get(s[4].in, korvx::sw_limit::MinusLimit), -5000);
+    EXPECT_EQ(word_of(s[5].in, korvx::inp::Bits), 0xC000u);
+    EXPECT_EQ(word_of(s[6].in, korvx::alarm_set::Bits), 0x2000u);
+    EXPECT_EQ(word_of(s[7].in, korvx::filter::Bits), 0x4500u);  // groups 0 and 2, delay code 2
     // Both cards' chips have it.
     for (BYTE card : kCardSlots) EXPECT_EQ(chip(card).registers(hw::kAxisY).wr2 & 0x01DC, 0x009C) << int(card);
     EXPECT_EQ(api.tavro_home_search(slot, AXIS_X, 5000), -324);

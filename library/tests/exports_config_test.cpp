@@ -110,10 +110,11 @@ TEST_P(ConfigExports, SoftLimitRefusedWhileTheRingHoldsTheComparators) {
     ASSERT_EQ(api.tavro_set_vring(slot, 1, 0, 10000), 0);
     EXPECT_EQ(api.tavro_set_softlimit(slot, 1, 3, 0x20, 1000, -1000), 0);
     const MotionRequest r = last();
-    EXPECT_EQ(r.w[2], 3u);
-    EXPECT_EQ(r.w[3], 0x20u);
-    EXPECT_EQ(static_cast<std::int32_t>(r.w[4]), 1000);
-    EXPECT_EQ(static_cast<std::int32_t>(r.w[5]), -1000);
+    using namespace korvx::sw_limit;
+    EXPECT_EQ(word_of(r, Enable), 3u);
+    EXPECT_EQ(word_of(r, Source), 0x20u);
+    EXPECT_EQ(get(r, PlusLimit), 1000);
+    EXPECT_EQ(get(r, MinusLimit), -1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, ConfigExports, testing::ValuesIn(kBuilds), build_name);

@@ -19,8 +19,16 @@ TEST_P(MotionExports, TMoveWordsAndTheDriveToItsEnd) {
     ASSERT_EQ(api.tavro_t_move(slot, AXIS_X, 500, 100000, 1000000, 1000000, -10000, 0), 0);
     const MotionRequest r = last();
     EXPECT_EQ(numbers(), std::vector<int>{KORVX_REQ_T_MOVE_START});
-    const std::uint32_t expected[] = {1, 1, 200, 16, 16, 0, 10000, 0, 0};
-    for (unsigned w = 1; w <= 9; ++w) EXPECT_EQ(r.w[w], expected[w - 1]) << "w" << w;
+    const MotionRequest expected = korvx::record(korvx::t_move::Request{.Axis = AXIS_X,
+                                                                        .StartSpeed = 1,
+                                                                        .DriveSpeed = 200,
+                                                                        .Acceleration = 16,
+                                                                        .Deceleration = 16,
+                                                                        .ProfileMode = 0,
+                                                                        .Pulses = 10000,
+                                                                        .Direction = DIR_NEGATIVE,
+                                                                        .AccelOffset = 0});
+    for (unsigned w = 1; w < MOTION_REQUEST_WORDS; ++w) EXPECT_EQ(r.w[w], expected.w[w]) << "w" << w;
     ASSERT_TRUE(run_until_stopped(AXIS_X));
     EXPECT_EQ(position(hw::kAxisX), -10000);
     EXPECT_EQ(end_status(AXIS_X), END_FIXED_PULSE);
@@ -37,10 +45,11 @@ TEST_P(MotionExports, PulseCountSignGivesTheDirection) {
     for (const auto& c : cases) {
         ASSERT_EQ(api.tavro_t_move(slot, AXIS_Y, 500, 100000, 1000000, 2000000, c.p, -3), 0) << c.p;
         const MotionRequest r = last();
-        EXPECT_EQ(r.w[6], 2u) << "A differs from D";
-        EXPECT_EQ(r.w[7], c.count) << c.p;
-        EXPECT_EQ(r.w[8], c.direction) << c.p;
-        EXPECT_EQ(r.w[9], 0xFFFFFFFDu) << "AO sign-extended";
+        using namespace korvx::t_move;
+        EXPECT_EQ(word_of(r, ProfileMode), 2u) << "A differs from D";
+        EXPECT_EQ(word_of(r, Pulses), c.count) << c.p;
+        EXPECT_EQ(word_of(r, Direction), c.direction) << c.p;
+        EXPECT_EQ(word_of(r, AccelOffset), 0xFFFFFFFDu) << "AO sign-extended";
         ASSERT_EQ(api.tavro_stop_move(slot, AXIS_Y, STOP_SUDDEN), 0);
         ASSERT_TRUE(run_until_stopped(AXIS_Y));
     }
@@ -49,17 +58,17 @@ TEST_P(MotionExports, PulseCountSignGivesTheDirection) {
 TEST_P(MotionExports, SCurveAndConstantSpeedMoves) {
     ASSERT_EQ(api.tavro_s_move(slot, AXIS_X, 1000, 20000, 1000000, 99, 30000, 0), 0);
     MotionRequest r = last();
-    EXPECT_EQ(r.w[4], 31250u);  // 62,500,000 x 500 / 1,000,000
-    EXPECT_EQ(r.w[6], 4u);
+    EXPECT_EQ(word_of(r, korvx::s_move::Jerk), 31250u);  // 62,500,000 x 500 / 1,000,000
+    EXPECT_EQ(word_of(r, korvx::s_move::ProfileMode), 4u);
     ASSERT_TRUE(run_until_stopped(AXIS_X));
     EXPECT_EQ(position(hw::kAxisX), 30000);
 
     ASSERT_EQ(api.tavro_const_move(slot, AXIS_Y, 5000, -2000), 0);
     r = last();
-    EXPECT_EQ(r.w[2], 10u);
-    EXPECT_EQ(r.w[3], 0x1000u);
-    EXPECT_EQ(r.w[4], 2000u);
-    EXPECT_EQ(r.w[5], 0u);
+    EXPECT_EQ(word_of(r, korvx::const_move::DriveSpeed), 10u);
+    EXPECT_EQ(word_of(r, korvx::const_move::ProfileMode), 0x1000u);
+    EXPECT_EQ(word_of(r, korvx::const_move::Pulses), 2000u);
+    EXPECT_EQ(word_of(r, korvx::const_move::Direction), DIR_NEGATIVE);
     ASSERT_TRUE(run_until_stopped(AXIS_Y));
     EXPECT_EQ(position(hw::kAxisY), -2000);
 }
@@ -106,18 +115,19 @@ TEST_P(MotionExports, SeveralAxisSequence) {
     const auto s = sent();
     ASSERT_EQ(numbers(), (std::vector<int>{KORVX_REQ_AXES_MOVE_CHECK, KORVX_REQ_DRIVE_HOLD, KORVX_REQ_T_MOVE_START,
                                            KORVX_REQ_T_MOVE_START, KORVX_REQ_DRIVE_START}));
-    EXPECT_EQ(s[0].in.w[1], 3u);
-    EXPECT_EQ(s[0].in.w[2], 1u);  // X positive
-    EXPECT_EQ(s[0].in.w[3], 0u);  // Y negative
-    EXPECT_EQ(s[2].in.w[1], 1u);
-    EXPECT_EQ(s[2].in.w[6], 0u);  // A equals D
-    EXPECT_EQ(s[2].in.w[8], DIR_UNCHECKED);
-    EXPECT_EQ(s[2].in.w[10], 1u);
-    EXPECT_EQ(s[3].in.w[1], 2u);
-    EXPECT_EQ(s[3].in.w[6], 2u);
-    EXPECT_EQ(s[3].in.w[7], 8000u);
-    EXPECT_EQ(s[3].in.w[10], 0u);
-    EXPECT_EQ(s[3].in.w[9], 0u);  // no AO array
+    EXPECT_EQ(word_of(s[0].in, korvx::axes_check::Axes), 3u);
+    EXPECT_EQ(word_of(s[0].in, korvx::axes_check::XDirection), DIR_POSITIVE);
+    EXPECT_EQ(word_of(s[0].in, korvx::axes_check::YDirection), DIR_NEGATIVE);
+    using namespace korvx::t_move;
+    EXPECT_EQ(word_of(s[2].in, Axis), 1u);
+    EXPECT_EQ(word_of(s[2].in, ProfileMode), 0u);  // A equals D
+    EXPECT_EQ(word_of(s[2].in, Direction), DIR_UNCHECKED);
+    EXPECT_EQ(word_of(s[2].in, RealDirection), DIR_POSITIVE);
+    EXPECT_EQ(word_of(s[3].in, Axis), 2u);
+    EXPECT_EQ(word_of(s[3].in, ProfileMode), 2u);
+    EXPECT_EQ(word_of(s[3].in, Pulses), 8000u);
+    EXPECT_EQ(word_of(s[3].in, RealDirection), DIR_NEGATIVE);
+    EXPECT_EQ(word_of(s[3].in, AccelOffset), 0u);  // no AO array
     ASSERT_TRUE(run_until_stopped(AXIS_XY));
     EXPECT_EQ(position(hw::kAxisX), 12000);
     EXPECT_EQ(position(hw::kAxisY), -8000);
@@ -142,8 +152,8 @@ TEST_P(MotionExports, SeveralAxisStartRefusedByTheDriver) {
     ASSERT_EQ(numbers(), (std::vector<int>{KORVX_REQ_AXES_MOVE_CHECK, KORVX_REQ_DRIVE_HOLD, KORVX_REQ_CONST_MOVE_START,
                                            KORVX_REQ_CONST_MOVE_START, KORVX_REQ_MOTION_STOP_ALL_SET,
                                            KORVX_REQ_DRIVE_START}));
-    EXPECT_EQ(s[4].in.w[1], 1u);  // the X start that went through
-    EXPECT_EQ(s[5].in.w[1], 3u);
+    EXPECT_EQ(word_of(s[4].in, korvx::stop_all::Axes), 1u);  // the X start that went through
+    EXPECT_EQ(word_of(s[5].in, korvx::drive_start::Axes), 3u);
     advance_ms(2000);
     EXPECT_EQ(position(hw::kAxisX), 0);
     EXPECT_EQ(position(hw::kAxisY), 0);
@@ -176,11 +186,11 @@ TEST_P(MotionExports, LineInterpolation) {
     ASSERT_EQ(api.tavro_t_line2_move(slot, 1, 2, 1000, 20000, 125000, 125000, 0, 6000, 0, 0), 0);
     const auto s = sent();
     ASSERT_EQ(numbers(), (std::vector<int>{KORVX_REQ_AXES_MOVE_CHECK, KORVX_REQ_T_LINE2_START}));
-    EXPECT_EQ(s[0].in.w[2], DIR_NONE);
-    EXPECT_EQ(s[0].in.w[3], DIR_POSITIVE);
-    EXPECT_EQ(s[1].in.w[1], 4u);
-    EXPECT_EQ(s[1].in.w[6], 0u);
-    EXPECT_EQ(s[1].in.w[8], 6000u);
+    EXPECT_EQ(word_of(s[0].in, korvx::axes_check::XDirection), DIR_NONE);
+    EXPECT_EQ(word_of(s[0].in, korvx::axes_check::YDirection), DIR_POSITIVE);
+    EXPECT_EQ(word_of(s[1].in, korvx::t_line2::Assignment), 4u);
+    EXPECT_EQ(word_of(s[1].in, korvx::t_line2::ProfileMode), 0u);
+    EXPECT_EQ(word_of(s[1].in, korvx::t_line2::YPulses), 6000u);
     ASSERT_TRUE(run_until_stopped(AXIS_XY));
     EXPECT_EQ(position(hw::kAxisX), 0);
     EXPECT_EQ(position(hw::kAxisY), 6000);
@@ -196,10 +206,10 @@ TEST_P(MotionExports, LineInterpolation) {
 TEST_P(MotionExports, FullCircleWithDecelerationPoint) {
     ASSERT_EQ(api.tavro_t_arc2_move(slot, 1, 2, 1000, 20000, 125000, ARC_CCW, 10000, 0, 0, 0, 0, 0), 0);
     const MotionRequest r = last();
-    EXPECT_EQ(r.w[5], ARC_CCW);
-    EXPECT_EQ(r.w[6], 1u);
+    EXPECT_EQ(word_of(r, korvx::t_arc2::ArcCommand), ARC_CCW);
+    EXPECT_EQ(word_of(r, korvx::t_arc2::ProfileMode), 1u);
     // q = 7071, T = 56568, dec = (20000^2 - 1000^2) / 250000 = 1596.
-    EXPECT_EQ(static_cast<std::int32_t>(r.w[11]), 56568 - 1596);
+    EXPECT_EQ(get(r, korvx::t_arc2::DecelPoint), 56568 - 1596);
     advance_ms(500);
     EXPECT_NE(position(hw::kAxisY), 0);
     ASSERT_TRUE(run_until_stopped(AXIS_XY));
@@ -207,7 +217,7 @@ TEST_P(MotionExports, FullCircleWithDecelerationPoint) {
     EXPECT_EQ(position(hw::kAxisY), 0);
 
     ASSERT_EQ(api.tavro_t_arc2_move(slot, 1, 2, 5000, 5000, 0, ARC_CW, 0, 1000, 1000, 1000, 0, 0), 0);
-    EXPECT_EQ(last().w[6], 0x1000u);
+    EXPECT_EQ(word_of(last(), korvx::t_arc2::ProfileMode), 0x1000u);
     ASSERT_TRUE(run_until_stopped(AXIS_XY));
     EXPECT_EQ(position(hw::kAxisX), 1000);
     EXPECT_EQ(position(hw::kAxisY), 1000);
@@ -217,8 +227,8 @@ TEST_P(MotionExports, ContinuousInterpolationRaisesAndRestoresYsRange) {
     ASSERT_EQ(api.tavro_conti_interp_begin(slot, 1, 2, 0, 10000), 0);
     auto s = sent();
     ASSERT_EQ(numbers(), (std::vector<int>{KORVX_REQ_AXES_MOVE_CHECK, KORVX_REQ_CONTI_INTERP_SET, KORVX_REQ_RANGE_CHANGE}));
-    EXPECT_EQ(s[2].in.w[1], 2u);
-    EXPECT_EQ(s[2].in.w[2], 22627u);  // 16,000 x 1.414213
+    EXPECT_EQ(word_of(s[2].in, korvx::range_change::Axes), 2u);
+    EXPECT_EQ(word_of(s[2].in, korvx::range_change::Range), 22627u);  // 16,000 x 1.414213
 
     ASSERT_EQ(api.tavro_conti_line2_move(slot, 4000, 0, 0), 0);
     BYTE ready = 0;
@@ -238,8 +248,8 @@ TEST_P(MotionExports, ContinuousInterpolationRaisesAndRestoresYsRange) {
     ASSERT_EQ(api.tavro_conti_interp_end(slot), 0);
     s = sent();
     ASSERT_EQ(numbers(), (std::vector<int>{KORVX_REQ_CONTI_INTERP_CLEAR, KORVX_REQ_RANGE_CHANGE}));
-    EXPECT_EQ(s[1].in.w[1], 2u);
-    EXPECT_EQ(s[1].in.w[2], 16000u);
+    EXPECT_EQ(word_of(s[1].in, korvx::range_change::Axes), 2u);
+    EXPECT_EQ(word_of(s[1].in, korvx::range_change::Range), 16000u);
     EXPECT_EQ(api.tavro_conti_interp_end(slot), -324);  // nothing left to end
 }
 
@@ -274,8 +284,8 @@ TEST_P(MotionExports, StopsHoldsAndChanges) {
     ASSERT_EQ(api.tavro_velocity_move(slot, AXIS_X, 1000, 10000, 125000, 1), 0);
     advance_ms(500);
     ASSERT_EQ(api.tavro_t_change_v(slot, AXIS_X, 20000, 0, 0), 0);
-    EXPECT_EQ(last().w[2], 40u);
-    EXPECT_EQ(last().w[3], 0u);
+    EXPECT_EQ(word_of(last(), korvx::speed_change::DriveSpeed), 40u);
+    EXPECT_EQ(word_of(last(), korvx::speed_change::Acceleration), 0u);
     EXPECT_EQ(api.tavro_t_move(slot, AXIS_X, 500, 1000, 62500, 62500, 10, 0), -325);
     ASSERT_EQ(api.tavro_stop_move(slot, AXIS_X, STOP_DECELERATING), 0);
     ASSERT_TRUE(run_until_stopped(AXIS_X));
@@ -288,9 +298,9 @@ TEST_P(MotionExports, SearchesNeedTheirConfiguration) {
     EXPECT_EQ(api.tavro_near_home_search(slot, AXIS_X, 1000, 125000, 125000, 20000), -324);
     EXPECT_EQ(api.tavro_near_home_search(slot, AXIS_X, 30000, 125000, 125000, 20000), -247);
     ASSERT_EQ(api.tavro_set_mpg(slot, AXIS_Y, 24, 10, 20000, 1000), 0);
-    EXPECT_EQ(last().w[4], 40u);
+    EXPECT_EQ(word_of(last(), korvx::mpg::Speed), 40u);
     EXPECT_EQ(api.tavro_t_set_avtri(slot, AXIS_Y, 8), 0);
-    EXPECT_EQ(last().w[2], 0x20u);
+    EXPECT_EQ(word_of(last(), korvx::avoid_triangle::Enable), 0x20u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, MotionExports, testing::ValuesIn(kBuilds), build_name);

@@ -21,7 +21,7 @@ protected:
 
 TEST_P(StatusExports, CountersRoundTrip) {
     ASSERT_EQ(api.tavro_set_enccounter(slot, AXIS_Y, -5), 0);
-    EXPECT_EQ(last().w[2], 0xFFFFFFFBu);
+    EXPECT_EQ(word_of(last(), korvx::pos_counter_set::Position), 0xFFFFFFFBu);
     ASSERT_EQ(api.tavro_set_cmdcounter(slot, AXIS_X, -123456), 0);
     LONG lp = 0, ep = 0;
     ASSERT_EQ(api.tavro_get_cmdcounter(slot, AXIS_X, &lp), 0);
@@ -90,8 +90,8 @@ TEST_P(StatusExports, VorbusWords) {
     ASSERT_EQ(api.tavro_get_Vorbus_DI(slot, 15, &data, 1), 0);
     EXPECT_EQ(data, 0xBEEF);
     ASSERT_EQ(api.tavro_set_Vorbus_DO(slot, 0, 255), 0);
-    EXPECT_EQ(last().w[1], 0u);
-    EXPECT_EQ(last().w[2], 255u);
+    EXPECT_EQ(word_of(last(), korvx::vorbus_output::Group), 0u);
+    EXPECT_EQ(word_of(last(), korvx::vorbus_output::Data), 255u);
     ASSERT_EQ(api.tavro_set_Vorbus_DO(slot, 7, 0xA5A5), 0);
     EXPECT_EQ(machine().tavrof(slot)->vorbus_output(0), 255);
     EXPECT_EQ(machine().tavrof(slot)->vorbus_output(7), 0xA5A5);

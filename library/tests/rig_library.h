@@ -46,6 +46,13 @@ inline void PrintTo(const LibraryBuild& build, std::ostream* os) { *os << build.
 
 inline std::string build_name(const testing::TestParamInfo<LibraryBuild>& info) { return info.param.name; }
 
+// The whole word of a record that a named word occupies, as it travelled
+// (bytes 2-3 and sign extension included).
+template <class T>
+std::uint32_t word_of(const MotionRequest& r, korvx::Word<T> word) {
+    return r.w[word.index];
+}
+
 // One request as the driver received it.
 struct SentRequest {
     int number;  // request number, -1 for a code of no request

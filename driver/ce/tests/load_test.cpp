@@ -67,9 +67,7 @@ TEST_P(LoadTest, StrideSpreadsTheCardOverThePorts) {
     EXPECT_EQ(chip(4).registers(tavro::hw::kAxisX).wr3, 0x0100u);
     HANDLE device = open_slot(4);
     ASSERT_NE(device, INVALID_HANDLE_VALUE);
-    MotionRequest r{};
-    r.w[1] = AXIS_X;
-    r.w[2] = 1234;
+    MotionRequest r = korvx::record(korvx::cmd_counter_set::Request{.Axes = AXIS_X, .Position = 1234});
     ASSERT_TRUE(request(device, KORVX_REQ_CMD_COUNTER_SET, r));
     EXPECT_EQ(chip(4).logical_position(tavro::hw::kAxisX), 1234);
     CloseHandle(device);

@@ -82,7 +82,7 @@ TEST_P(RequestTest, CardTypeIs82AndStatusFillsTheLowHalf) {
     ASSERT_TRUE(request(device, KORVX_REQ_CARD_TYPE_GET, r, &returned));
     EXPECT_EQ(returned, 52u);
     EXPECT_EQ(r.w[0], 0xFFFF8000u);
-    EXPECT_EQ(r.w[1], 82u);
+    EXPECT_EQ(get(r, korvx::card_type::ModuleId), 82u);
     CloseHandle(device);
 }
 
@@ -119,14 +119,14 @@ TEST_P(RequestTest, TransportFailuresWriteNothing) {
     for (DWORD bad : {korvx::xp::KORVX_IOCTL_CARD_TYPE_GET, 0x220278u /* n = 11 */, 0x22024Du}) {
         MotionRequest r{};
         r.w[0] = 0xFFFFFFFF;
-        r.w[1] = 7;
+        put(r, korvx::card_type::ModuleId, 7);
         DWORD returned = 0;
         clear_logs();
         EXPECT_FALSE(DeviceIoControl(device, bad, &r, sizeof r, &r, sizeof r, &returned, nullptr));
         EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
         EXPECT_EQ(returned, 52u);
         EXPECT_EQ(r.w[0], 0xFFFF8000u);
-        EXPECT_EQ(r.w[1], 7u);
+        EXPECT_EQ(get(r, korvx::card_type::ModuleId), 7u);
         EXPECT_TRUE(machine().log(1)->entries().empty());
     }
     CloseHandle(device);
@@ -182,30 +182,28 @@ TEST_P(RequestTest, EntryPointsRefuseAMissingContextOrHandle) {
 TEST_P(RequestTest, TrapezoidalMoveReachesTheChipAndReadsBack) {
     HANDLE device = open_slot(1);
     ASSERT_NE(device, INVALID_HANDLE_VALUE);
-    MotionRequest move{};
-    move.w[1] = AXIS_Y;
-    move.w[2] = 10;
-    move.w[3] = 100;
-    move.w[4] = 8;
-    move.w[5] = 8;
-    move.w[7] = 15000;
-    move.w[8] = DIR_NEGATIVE;
+    MotionRequest move = korvx::record(korvx::t_move::Request{.Axis = AXIS_Y,
+                                                              .StartSpeed = 10,
+                                                              .DriveSpeed = 100,
+                                                              .Acceleration = 8,
+                                                              .Deceleration = 8,
+                                                              .Pulses = 15000,
+                                                              .Direction = DIR_NEGATIVE});
     ASSERT_TRUE(request(device, KORVX_REQ_T_MOVE_START, move));
     ASSERT_EQ(move.w[0] & 0xFFFF, DRV_SUCCESS);
 
+    using namespace korvx::motion_done;
     MotionRequest done{};
-    for (int step = 0; step < 1000 && done.w[1] != 1; ++step) {
+    for (int step = 0; step < 1000 && get(done, Done) != 1; ++step) {
         machine().manual_clock()->advance(tavro::hw::milliseconds(10));
-        done = {};
-        done.w[1] = AXIS_Y;
+        done = korvx::record(Request{.Axis = AXIS_Y});
         ASSERT_TRUE(request(device, KORVX_REQ_MOTION_DONE_GET, done));
     }
-    ASSERT_EQ(done.w[1], 1u);
-    EXPECT_EQ(done.w[2], 0x0080u);
-    MotionRequest lp{};
-    lp.w[1] = AXIS_Y;
+    ASSERT_EQ(get(done, Done), 1u);
+    EXPECT_EQ(get(done, EndStatus), END_FIXED_PULSE);
+    MotionRequest lp = korvx::record(korvx::cmd_counter_get::Request{.Axis = AXIS_Y});
     ASSERT_TRUE(request(device, KORVX_REQ_CMD_COUNTER_GET, lp));
-    EXPECT_EQ(static_cast<std::int32_t>(lp.w[1]), -15000);
+    EXPECT_EQ(get(lp, korvx::cmd_counter_get::Position), -15000);
     EXPECT_EQ(chip(1).logical_position(tavro::hw::kAxisY), -15000);
     CloseHandle(device);
 }

@@ -56,24 +56,16 @@ TEST_P(ThreadsTest, TwoThreadsNeverSplitARegisterTransaction) {
     auto worker = [device](std::uint16_t axis, int& mismatches, int& failures) {
         for (int i = 0; i < kRounds; ++i) {
             const std::int32_t value = axis == AXIS_X ? i : -i - 1000;
-            MotionRequest set{};
-            set.w[1] = axis;
-            set.w[2] = static_cast<std::uint32_t>(value);
-            MotionRequest get{};
-            get.w[1] = axis;
-            MotionRequest filter{};
-            filter.w[1] = axis;
-            filter.w[2] = (i & 0xFF) << 8;
-            MotionRequest speed{};
-            speed.w[1] = axis;
-            MotionRequest status{};
-            status.w[1] = axis;
-            MotionRequest out1{};
-            out1.w[1] = axis;
-            out1.w[2] = (i & 1) ? (axis == AXIS_X ? 0x0002 : 0x0200) : 0;
-            MotionRequest vorbus{};
-            vorbus.w[1] = axis;
-            vorbus.w[2] = static_cast<std::uint32_t>(i);
+            MotionRequest set = korvx::record(korvx::cmd_counter_set::Request{.Axes = axis, .Position = value});
+            MotionRequest get = korvx::record(korvx::cmd_counter_get::Request{.Axis = axis});
+            MotionRequest filter = korvx::record(
+                korvx::filter::Request{.Axes = axis, .Bits = static_cast<std::uint16_t>((i & 0xFF) << 8)});
+            MotionRequest speed = korvx::record(korvx::speed_get::Request{.Axis = axis});
+            MotionRequest status = korvx::record(korvx::mdi_status::Request{.Axis = axis});
+            const std::uint16_t out1_bits = (i & 1) ? (axis == AXIS_X ? 0x0002 : 0x0200) : 0;
+            MotionRequest out1 = korvx::record(korvx::out1_set::Request{.Axis = axis, .Bits = out1_bits});
+            MotionRequest vorbus =
+                korvx::record(korvx::vorbus_output::Request{.Group = axis, .Data = static_cast<std::uint16_t>(i)});
             const bool ok = request(device, KORVX_REQ_CMD_COUNTER_SET, set) &&
                             request(device, KORVX_REQ_FILTER_SET, filter) &&
                             request(device, KORVX_REQ_SPEED_GET, speed) &&
@@ -82,7 +74,7 @@ TEST_P(ThreadsTest, TwoThreadsNeverSplitARegisterTransaction) {
                             request(device, KORVX_REQ_VORBUS_OUTPUT, vorbus) &&
                             request(device, KORVX_REQ_CMD_COUNTER_GET, get);
             failures += !ok;
-            mismatches += static_cast<std::int32_t>(get.w[1]) != value;
+            mismatches += korvx::get(get, korvx::cmd_counter_get::Position) != value;
         }
     };
     int mismatches_x = 0, failures_x = 0, mismatches_y = 0, failures_y = 0;

@@ -112,7 +112,7 @@ TEST_P(SlotValuesTest, DecidesProbeMarkAndCardType) {
     MotionRequest r{};
     ASSERT_TRUE(request(device, KORVX_REQ_CARD_TYPE_GET, r));
     EXPECT_EQ(r.w[0] & 0xFFFF, DRV_SUCCESS);
-    EXPECT_EQ(r.w[1], c.card_type);
+    EXPECT_EQ(get(r, korvx::card_type::ModuleId), c.card_type);
     CloseHandle(device);
 }
 

@@ -93,8 +93,8 @@ TEST_F(RequestTest, StatusGoesIntoTheLowHalfOfTheFirstWord) {
     ASSERT_TRUE(request(device_, KORVX_REQ_MCX31x_RESET, r, &returned));
     EXPECT_EQ(returned, 52u);
     EXPECT_EQ(r.w[0], 0xFFFF8000u);
-    EXPECT_EQ(r.w[1], 16000u);
-    EXPECT_EQ(r.w[2], 16000u);
+    EXPECT_EQ(get(r, korvx::chip_reset::XRange), 16000u);
+    EXPECT_EQ(get(r, korvx::chip_reset::YRange), 16000u);
 }
 
 TEST_F(RequestTest, EachRequestPrintsItsName) {
@@ -124,13 +124,10 @@ TEST_F(RequestTest, DeviceOfASlotWithoutItsModuleTouchesNoPort) {
     clear_logs();
     MotionRequest r{};
     ASSERT_TRUE(request(quemo, KORVX_REQ_CARD_TYPE_GET, r));
-    EXPECT_EQ(r.w[1], 82u);
+    EXPECT_EQ(get(r, korvx::card_type::ModuleId), 82u);
 
-    MotionRequest move{};
-    move.w[1] = 1;
-    move.w[3] = 100;
-    move.w[7] = 1000;
-    move.w[8] = 1;
+    MotionRequest move = korvx::record(
+        korvx::t_move::Request{.Axis = AXIS_X, .DriveSpeed = 100, .Pulses = 1000, .Direction = DIR_POSITIVE});
     DWORD returned = 99;
     EXPECT_FALSE(request(quemo, KORVX_REQ_T_MOVE_START, move, &returned));
     EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
@@ -141,15 +138,16 @@ TEST_F(RequestTest, DeviceOfASlotWithoutItsModuleTouchesNoPort) {
 }
 
 TEST_F(RequestTest, TrapezoidalMoveReachesTheChipAndReadsBack) {
-    MotionRequest move{};
-    move.w[1] = AXIS_X;
-    move.w[2] = 10;      // SV: 5000 PPS at the reset range
-    move.w[3] = 100;     // V: 50000 PPS
-    move.w[4] = 8;       // A: 500000 PPS/s
-    move.w[5] = 8;       // D
-    move.w[6] = 0;       // A equals D
-    move.w[7] = 20000;   // P
-    move.w[8] = DIR_POSITIVE;
+    MotionRequest move = korvx::record(korvx::t_move::Request{
+        .Axis = AXIS_X,
+        .StartSpeed = 10,   // 5000 PPS at the reset range
+        .DriveSpeed = 100,  // 50000 PPS
+        .Acceleration = 8,  // 500000 PPS/s
+        .Deceleration = 8,
+        .ProfileMode = 0,  // A equals D
+        .Pulses = 20000,
+        .Direction = DIR_POSITIVE,
+    });
     ASSERT_TRUE(request(device_, KORVX_REQ_T_MOVE_START, move));
     ASSERT_EQ(move.w[0] & 0xFFFF, DRV_SUCCESS);
     EXPECT_TRUE(chip(1).driving(tavro::hw::kAxisX));
@@ -157,22 +155,19 @@ TEST_F(RequestTest, TrapezoidalMoveReachesTheChipAndReadsBack) {
     MotionRequest done{};
     for (int step = 0; step < 1000; ++step) {
         machine().manual_clock()->advance(tavro::hw::milliseconds(10));
-        done = {};
-        done.w[1] = AXIS_X;
+        done = korvx::record(korvx::motion_done::Request{.Axis = AXIS_X});
         ASSERT_TRUE(request(device_, KORVX_REQ_MOTION_DONE_GET, done));
-        if (done.w[1] == 1) break;
+        if (get(done, korvx::motion_done::Done) == 1) break;
     }
-    ASSERT_EQ(done.w[1], 1u) << "the move ends";
-    EXPECT_EQ(done.w[2], 0x0080u) << "it ended by its pulse count";
+    ASSERT_EQ(get(done, korvx::motion_done::Done), 1u) << "the move ends";
+    EXPECT_EQ(get(done, korvx::motion_done::EndStatus), END_FIXED_PULSE) << "it ended by its pulse count";
 
-    MotionRequest lp{};
-    lp.w[1] = AXIS_X;
+    MotionRequest lp = korvx::record(korvx::cmd_counter_get::Request{.Axis = AXIS_X});
     ASSERT_TRUE(request(device_, KORVX_REQ_CMD_COUNTER_GET, lp));
-    EXPECT_EQ(static_cast<std::int32_t>(lp.w[1]), 20000);
-    MotionRequest ep{};
-    ep.w[1] = AXIS_X;
+    EXPECT_EQ(get(lp, korvx::cmd_counter_get::Position), 20000);
+    MotionRequest ep = korvx::record(korvx::pos_counter_get::Request{.Axis = AXIS_X});
     ASSERT_TRUE(request(device_, KORVX_REQ_POS_COUNTER_GET, ep));
-    EXPECT_EQ(static_cast<std::int32_t>(ep.w[1]), 20000);
+    EXPECT_EQ(get(ep, korvx::pos_counter_get::Position), 20000);
     EXPECT_EQ(chip(1).logical_position(tavro::hw::kAxisX), 20000);
 }
 

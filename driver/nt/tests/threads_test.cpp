@@ -18,18 +18,14 @@ TEST_F(XpeTest, TwoThreadsOnOneHandleRunWholeRequests) {
     auto worker = [device](std::uint16_t axis, int& wrong) {
         for (int i = 0; i < kRounds; ++i) {
             const std::int32_t value = axis == AXIS_X ? i : -i - 7;
-            MotionRequest set{};
-            set.w[1] = axis;
-            set.w[2] = static_cast<std::uint32_t>(value);
-            MotionRequest filter{};
-            filter.w[1] = axis;
-            filter.w[2] = (i & 0xFF) << 8;
-            MotionRequest get{};
-            get.w[1] = axis;
+            MotionRequest set = korvx::record(korvx::cmd_counter_set::Request{.Axes = axis, .Position = value});
+            MotionRequest filter = korvx::record(
+                korvx::filter::Request{.Axes = axis, .Bits = static_cast<std::uint16_t>((i & 0xFF) << 8)});
+            MotionRequest get = korvx::record(korvx::cmd_counter_get::Request{.Axis = axis});
             const bool ok = request(device, KORVX_REQ_CMD_COUNTER_SET, set) &&
                             request(device, KORVX_REQ_FILTER_SET, filter) &&
                             request(device, KORVX_REQ_CMD_COUNTER_GET, get);
-            wrong += !ok || static_cast<std::int32_t>(get.w[1]) != value;
+            wrong += !ok || korvx::get(get, korvx::cmd_counter_get::Position) != value;
         }
     };
     int wrong_x = 0, wrong_y = 0;
