@@ -52,13 +52,16 @@ struct EndRecord {
     INT_PTR code;
 };
 
-// One message a recorded window received.
+// One message a recorded window received. For WM_COMMAND and WM_NOTIFY the
+// control that sent it is named in `source`, and a WM_NOTIFY's lParam holds
+// its notification code (the structure is gone once the call returns).
 struct MessageRecord {
-    std::string window;  // symbolic name, template name of a dialog, or "#<class>"
+    std::string window;  // symbolic name, template name of a dialog, or "#<id>"
     UINT message;
     bool posted;
     WPARAM wParam;
     LPARAM lParam;
+    std::string source;
     bool operator==(const MessageRecord&) const = default;
 };
 
@@ -102,6 +105,9 @@ public:
     void advance(hw::Nanos delta);
     // Lets the program run until idle (after a change made from the test thread).
     void settle();
+    // Runs `f` on the program's thread inside the innermost modal loop, as a
+    // handler would run, then until idle.
+    void call(std::function<void()> f);
 
     // ---- reading back (innermost dialog unless a dialog name is given) ----
     HWND hwnd(std::string_view control) const;

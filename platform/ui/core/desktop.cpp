@@ -239,6 +239,11 @@ void Desktop::kill_timers_of(HWND hwnd) {
 // ---- modal loops --------------------------------------------------------------------------
 
 void Desktop::deliver(const MSG& posted, Window& dialog) {
+    if (posted.message == kCallMessage) {
+        std::unique_ptr<std::function<void()>> job(reinterpret_cast<std::function<void()>*>(posted.lParam));
+        (*job)();
+        return;
+    }
     Window* target = find(posted.hwnd);
     if (target == nullptr) return;  // posted to a window that is gone
     if (is_input(posted.message)) {
@@ -284,7 +289,6 @@ void Desktop::translate(const MSG& msg) {
 
 INT_PTR Desktop::run_modal(Window& dialog) {
     HWND h = dialog.handle();
-    modal_stack.push_back(&dialog);
     if (view != nullptr) view->modal_begin(h);
     for (;;) {
         Window* d = find(h);
@@ -312,7 +316,6 @@ INT_PTR Desktop::run_modal(Window& dialog) {
     Window* d = find(h);
     INT_PTR result = d == nullptr ? -1 : d->dialog->result;
     if (view != nullptr) view->modal_end(h);
-    modal_stack.erase(std::remove(modal_stack.begin(), modal_stack.end(), &dialog), modal_stack.end());
     return result;
 }
 

@@ -118,6 +118,9 @@ INT_PTR run_dialog(Window& dialog, Window* owner) {
     HWND owner_focus = owner == nullptr ? nullptr : GetFocus();
     if (owner_was_enabled) enable(*owner, false);
     dialog.dialog->modal = true;
+    // On the stack of open dialogs from its creation: a message box its
+    // OnInitDialog shows is owned by it.
+    d.modal_stack.push_back(&dialog);
     init_dialog(dialog);
     INT_PTR result = -1;
     Window* w = window(h);
@@ -126,6 +129,7 @@ INT_PTR run_dialog(Window& dialog, Window* owner) {
     } else if (w != nullptr) {
         result = w->dialog->result;
     }
+    d.modal_stack.erase(std::remove(d.modal_stack.begin(), d.modal_stack.end(), &dialog), d.modal_stack.end());
     if ((w = window(h)) != nullptr) {
         if (d.spy != nullptr) d.spy->level_ended(w->dialog->level_name, result);
         show(*w, false);

@@ -134,7 +134,14 @@ struct TestDriver::Impl : Spy, Presenter {
             std::find(recorded_windows.begin(), recorded_windows.end(), name) == recorded_windows.end()) {
             return;
         }
-        record.push_back(MessageRecord{name, msg, posted, w, l});
+        std::string source;
+        if (msg == WM_COMMAND && l != 0) source = name_of(reinterpret_cast<HWND>(l));
+        if (msg == WM_NOTIFY && l != 0) {
+            auto* header = reinterpret_cast<const NMHDR*>(l);
+            source = name_of(header->hwndFrom);
+            l = static_cast<LPARAM>(header->code);
+        }
+        record.push_back(MessageRecord{name, msg, posted, w, l, source});
     }
     void message_box(const std::string& text, const std::string& caption, UINT type) override {
         open_boxes.push_back(boxes.size());
@@ -198,6 +205,13 @@ std::optional<int> TestDriver::result() const { return impl_->result; }
 void TestDriver::settle() {
     impl_->run_program();
     impl_->rethrow();
+}
+
+void TestDriver::call(std::function<void()> f) {
+    Window& dialog = impl_->innermost();
+    auto* job = new std::function<void()>(std::move(f));
+    Desktop::get().post(MSG{dialog.handle(), kCallMessage, 0, reinterpret_cast<LPARAM>(job), 0, {0, 0}});
+    settle();
 }
 
 void TestDriver::click(std::string_view control) {

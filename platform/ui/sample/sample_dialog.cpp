@@ -160,7 +160,9 @@ void CSampleDlg::OnOpen() {
     CFileDialog dialog(TRUE, _T("ini"), nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, _T("Settings (*.ini)|*.ini||"),
                        this);
     dialog.m_ofn.lpstrTitle = _T("Open settings");
-    if (dialog.DoModal() == IDOK) last_file = dialog.GetPathName();
+    if (dialog.DoModal() != IDOK) return;
+    last_file = dialog.GetPathName();
+    status_.SetPaneText(0, last_file, TRUE);
 }
 
 void CSampleDlg::OnWork() { work_pending = true; }

@@ -1,0 +1,214 @@
+// The notification rules the dialogs depend on, each checked as a recorded
+// message sequence against a table: what the dialog received (notification
+// code and sending control, sent or posted).
+#include <gtest/gtest.h>
+
+#include "platform/boot/test_controller.h"
+#include "platform/ui/presenter.h"
+#include "platform/ui/test_driver.h"
+#include "platform/ui/tests/rules_dialog.h"
+
+namespace tavro::ui::testing {
+namespace {
+
+struct Note {
+    UINT code;
+    std::string source;
+    bool operator==(const Note&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Note& n) { return out << "{" << static_cast<int>(n.code) << ", " << n.source << "}"; }
+
+class RulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.start([this] { result = dialog.DoModal(); });
+        ui.record({"IDD_RULES"});
+    }
+
+    // The control notifications the dialog received since the last call,
+    // leaving out the focus notifications (their own test is the focus one).
+    std::vector<Note> notes() {
+        static constexpr UINT kFocusCodes[] = {EN_SETFOCUS, EN_KILLFOCUS, CBN_SETFOCUS, CBN_KILLFOCUS};
+        std::vector<Note> out;
+        for (const auto& r : ui.take_record()) {
+            EXPECT_FALSE(r.posted) << "notifications are sent, never posted";
+            UINT code = HIWORD(r.wParam);
+            bool focus = std::find(std::begin(kFocusCodes), std::end(kFocusCodes), code) != std::end(kFocusCodes);
+            if (r.message == WM_COMMAND && r.lParam != 0 && !focus) out.push_back(Note{code, r.source});
+            if (r.message == WM_NOTIFY) out.push_back(Note{static_cast<UINT>(r.lParam), r.source});
+        }
+        return out;
+    }
+
+    std::vector<std::string> take_log() {
+        std::vector<std::string> out;
+        out.swap(dialog.log);
+        return out;
+    }
+
+    platform::TestController controller;
+    TestDriver ui{controller};
+    CRulesDlg dialog;
+    INT_PTR result = 0;
+};
+
+TEST_F(RulesTest, EditChangeOnEveryKeystrokeAndEveryProgramWriteEvenWithTheSameText) {
+    ui.type_into("IDC_A", "ab");
+    EXPECT_EQ(notes(), (std::vector<Note>{{EN_UPDATE, "IDC_A"}, {EN_CHANGE, "IDC_A"}, {EN_UPDATE, "IDC_A"},
+                                          {EN_CHANGE, "IDC_A"}}));
+    EXPECT_EQ(take_log(), (std::vector<std::string>{"A begin a", "A end", "A begin ab", "A end"}));
+    // Keys that change nothing (the caret at the end, Delete) notify nothing.
+    ui.key(VK_END);
+    ui.key(VK_DELETE);
+    EXPECT_EQ(notes(), std::vector<Note>{});
+    for (int i = 0; i < 2; ++i) {
+        ui.call([this] { dialog.SetDlgItemText(IDC_A, _T("ab")); });
+        EXPECT_EQ(notes(), (std::vector<Note>{{EN_UPDATE, "IDC_A"}, {EN_CHANGE, "IDC_A"}}));
+    }
+    ui.call([this] { dialog.SetDlgItemInt(IDC_A, static_cast<UINT>(-7), TRUE); });
+    EXPECT_EQ(notes(), (std::vector<Note>{{EN_UPDATE, "IDC_A"}, {EN_CHANGE, "IDC_A"}}));
+    EXPECT_EQ(ui.text("IDC_A"), "-7");
+    EXPECT_EQ(ui.selection_range("IDC_A"), std::make_pair(0, 0)) << "a program write puts the caret at 0";
+}
+
+TEST_F(RulesTest, EditChangeIsSynchronousAndReentrant) {
+    dialog.echo_a_into_b = true;
+    ui.call([this] {
+        dialog.SetDlgItemText(IDC_A, _T("42"));
+        dialog.log.push_back("after write");
+    });
+    EXPECT_EQ(take_log(), (std::vector<std::string>{"A begin 42", "B 42", "A end", "after write"}));
+    // B's notifications arrive inside A's EN_CHANGE handler (the log shows the nesting).
+    EXPECT_EQ(notes(), (std::vector<Note>{{EN_UPDATE, "IDC_A"}, {EN_CHANGE, "IDC_A"}, {EN_UPDATE, "IDC_B"},
+                                          {EN_CHANGE, "IDC_B"}}));
+}
+
+TEST_F(RulesTest, ComboSelectionChangeOnlyOnAUsersChoice) {
+    ui.call([this] {
+        auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_COMBO));
+        combo->SetCurSel(1);
+        EXPECT_EQ(combo->SetCurSel(7), CB_ERR);
+        EXPECT_EQ(combo->GetCurSel(), CB_ERR);
+    });
+    EXPECT_EQ(notes(), std::vector<Note>{});
+    ui.choose("IDC_COMBO", 2);
+    EXPECT_EQ(notes(), (std::vector<Note>{{CBN_DROPDOWN, "IDC_COMBO"}, {CBN_SELCHANGE, "IDC_COMBO"},
+                                          {CBN_SELENDOK, "IDC_COMBO"}, {CBN_CLOSEUP, "IDC_COMBO"}}));
+    EXPECT_EQ(ui.text("IDC_COMBO"), "two");
+    ui.key(VK_UP);
+    EXPECT_EQ(notes(), (std::vector<Note>{{CBN_SELCHANGE, "IDC_COMBO"}}));
+    EXPECT_EQ(take_log(), (std::vector<std::string>{"combo 2", "combo 1"}));
+}
+
+TEST_F(RulesTest, ButtonClickedOnClickSpaceAndBmClickNeverOnSetCheck) {
+    ui.click("IDC_CHECK");
+    EXPECT_EQ(notes(), (std::vector<Note>{{BN_CLICKED, "IDC_CHECK"}}));
+    ui.space();
+    EXPECT_EQ(notes(), (std::vector<Note>{{BN_CLICKED, "IDC_CHECK"}}));
+    ui.call([this] { dialog.SendDlgItemMessage(IDC_CHECK, BM_CLICK); });
+    EXPECT_EQ(notes(), (std::vector<Note>{{BN_CLICKED, "IDC_CHECK"}}));
+    ui.call([this] { static_cast<CButton*>(dialog.GetDlgItem(IDC_CHECK))->SetCheck(BST_UNCHECKED); });
+    EXPECT_EQ(notes(), std::vector<Note>{});
+    // The auto check box has toggled before its handler runs.
+    EXPECT_EQ(take_log(), (std::vector<std::string>{"check 1", "check 0", "check 1"}));
+    EXPECT_EQ(ui.checked("IDC_CHECK"), BST_UNCHECKED);
+    ui.click("IDC_R2");
+    ui.click("IDC_R2");  // clicked again: notifies again
+    EXPECT_EQ(notes(), (std::vector<Note>{{BN_CLICKED, "IDC_R2"}, {BN_CLICKED, "IDC_R2"}}));
+    EXPECT_EQ(take_log(), (std::vector<std::string>{"radio 2", "radio 2"}));
+}
+
+TEST_F(RulesTest, TreeSelectionChangedOnClickAndSelectItemNotWhenAlreadySelected) {
+    ui.click_item("IDC_TREE", {"root"});
+    EXPECT_EQ(notes(), (std::vector<Note>{{TVN_SELCHANGING, "IDC_TREE"}, {TVN_SELCHANGED, "IDC_TREE"}}));
+    ui.click_item("IDC_TREE", {"root"});
+    EXPECT_EQ(notes(), std::vector<Note>{});
+    // SelectItem expands the collapsed ancestors and notifies synchronously.
+    ui.call([this] {
+        dialog.tree.SelectItem(dialog.grandchild);
+        dialog.log.push_back("after select");
+        dialog.tree.SelectItem(dialog.grandchild);
+    });
+    EXPECT_EQ(notes(), (std::vector<Note>{{TVN_SELCHANGING, "IDC_TREE"}, {TVN_SELCHANGED, "IDC_TREE"}}));
+    EXPECT_EQ(ui.tree_selection("IDC_TREE"), (std::vector<std::string>{"root", "child", "grandchild"}));
+    // Collapsing an ancestor of the selection moves the selection to it.
+    ui.call([this] { dialog.tree.Expand(dialog.root, TVE_COLLAPSE); });
+    EXPECT_EQ(notes(), (std::vector<Note>{{TVN_SELCHANGING, "IDC_TREE"}, {TVN_SELCHANGED, "IDC_TREE"}}));
+    EXPECT_EQ(take_log(), (std::vector<std::string>{"tree root action 1", "tree grandchild action 0", "after select",
+                                                    "tree root action 0"}));
+}
+
+TEST_F(RulesTest, DisabledOrHiddenControlsTakeNoInputAndSendNothing) {
+    ui.call([this] {
+        dialog.GetDlgItem(IDC_PUSH)->EnableWindow(FALSE);
+        dialog.GetDlgItem(IDC_CHECK)->ShowWindow(SW_HIDE);
+        dialog.GetDlgItem(IDC_A)->EnableWindow(FALSE);
+    });
+    EXPECT_THROW(ui.click("IDC_PUSH"), StepError);
+    // Input raised on them anyway (as a window system might) is dropped.
+    input::click(ui.hwnd("IDC_PUSH"));
+    input::click(ui.hwnd("IDC_CHECK"));
+    input::paste(ui.hwnd("IDC_A"), "9");
+    ui.settle();
+    EXPECT_EQ(notes(), std::vector<Note>{});
+    EXPECT_EQ(ui.checked("IDC_CHECK"), BST_UNCHECKED);
+    EXPECT_EQ(ui.text("IDC_A"), "");
+    EXPECT_TRUE(take_log().empty());
+}
+
+TEST_F(RulesTest, DisablingTheFocusedControlMovesTheFocusOn) {
+    ui.click("IDC_PUSH");
+    EXPECT_EQ(ui.focus_name(), "IDC_PUSH");
+    ui.call([this] { dialog.GetDlgItem(IDC_PUSH)->EnableWindow(FALSE); });
+    EXPECT_EQ(ui.focus_name(), "IDC_TREE");
+    ui.call([this] { dialog.GetDlgItem(IDC_TREE)->ShowWindow(SW_HIDE); });
+    EXPECT_EQ(ui.focus_name(), "IDC_LAST");
+}
+
+TEST_F(RulesTest, TabWalksTheTabStopsAndArrowsWalkTheRadioGroup) {
+    EXPECT_EQ(ui.focus_name(), "IDC_A");
+    const std::vector<std::string> order = {"IDC_B", "IDC_COMBO", "IDC_CHECK", "IDC_R1", "IDC_PUSH", "IDC_TREE", "IDC_LAST", "IDC_A"};
+    for (const auto& name : order) {
+        ui.tab();
+        EXPECT_EQ(ui.focus_name(), name);
+    }
+    ui.tab(true);
+    EXPECT_EQ(ui.focus_name(), "IDC_LAST");
+    ui.call([this] { dialog.GetDlgItem(IDC_R2)->EnableWindow(FALSE); });
+    ui.click("IDC_R1");
+    notes();
+    take_log();
+    ui.key(VK_DOWN);  // skips the disabled radio, checks the one reached and notifies
+    EXPECT_EQ(ui.focus_name(), "IDC_R3");
+    EXPECT_EQ(ui.checked("IDC_R3"), BST_CHECKED);
+    EXPECT_EQ(ui.checked("IDC_R1"), BST_UNCHECKED);
+    EXPECT_EQ(notes(), (std::vector<Note>{{BN_CLICKED, "IDC_R3"}}));
+    ui.key(VK_DOWN);  // wraps round the group
+    EXPECT_EQ(ui.focus_name(), "IDC_R1");
+    // Tab from the group lands on the next tab stop, Shift+Tab back on the checked radio.
+    ui.tab();
+    EXPECT_EQ(ui.focus_name(), "IDC_PUSH");
+    ui.tab(true);
+    EXPECT_EQ(ui.focus_name(), "IDC_R1");
+}
+
+TEST_F(RulesTest, EnterEscapeAndTheCloseBoxEndTheDialog) {
+    ui.enter();  // no default button, no OK button: IDOK all the same
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.log.back(), "destroy with A ");
+}
+
+TEST_F(RulesTest, AMissingTemplateGivesMinusOne) {
+    ui.call([this] {
+        CDialog missing(9999, &dialog);
+        dialog.log.push_back(std::to_string(missing.DoModal()));
+    });
+    EXPECT_EQ(take_log(), std::vector<std::string>{"-1"});
+    ui.escape();
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+}  // namespace
+}  // namespace tavro::ui::testing
