@@ -43,6 +43,16 @@ TEST(StartUpTest, AttachOnTheControllerOpensTheServiceWritesTheControlByteAndCre
     EXPECT_EQ(platform::port_service_handles(), 1u);
     EXPECT_EQ(eeprom.control.entries().size(), 1u);
 
+    // The application's own detach and attach: the mutex stays to the end of
+    // the process, the service is opened and the control byte written again.
+    VAM(sdk, vam_Free)();
+    EXPECT_EQ(platform::port_service_handles(), 0u);
+    EXPECT_TRUE(eeprom_mutex_exists());
+    VAM(sdk, vam_Free)();
+    EXPECT_EQ(VAM(sdk, vam_Init)(), 0u);
+    EXPECT_EQ(platform::port_service_handles(), 1u);
+    EXPECT_EQ(eeprom.control.entries().size(), 2u);
+
     sdk.unload();  // detach closes the service
     EXPECT_EQ(platform::port_service_handles(), 0u);
     EXPECT_FALSE(platform::user_port_access_granted());
