@@ -21,6 +21,7 @@
 
 #include "platform/boot/controller.h"
 #include "platform/hw/rig.h"
+#include "korvx_ioctl.h"
 #include "tavro_api.h"
 #include "../common/allocation_counter.h"
 
@@ -51,6 +52,7 @@ struct Library {
     decltype(&tavro_get_cardinfo) get_cardinfo;
     decltype(&tavro_get_cmdcounter) get_cmdcounter;
     decltype(&tavro_t_move) t_move;
+    decltype(&tavro_stop_move) stop_move;
     decltype(&tavro_close_all) close_all;
 };
 
@@ -150,6 +152,7 @@ bool run(const Build& build, const std::filesystem::path& bin) {
                       resolve<decltype(&tavro_get_cardinfo)>(handle, "tavro_get_cardinfo"),
                       resolve<decltype(&tavro_get_cmdcounter)>(handle, "tavro_get_cmdcounter"),
                       resolve<decltype(&tavro_t_move)>(handle, "tavro_t_move"),
+                      resolve<decltype(&tavro_stop_move)>(handle, "tavro_stop_move"),
                       resolve<decltype(&tavro_close_all)>(handle, "tavro_close_all")};
     BYTE slot = 0;
     if (lib.open_all() != 0 || lib.get_cardinfo(0, &slot, nullptr) != 0) {
@@ -165,6 +168,13 @@ bool run(const Build& build, const std::filesystem::path& bin) {
     // A move of no pulses ends at once, so every call finds the axis idle.
     met &= report(build.name, "tavro_t_move", measure(machine, slot, [&] {
                       if (lib.t_move(slot, 1, 500, 100000, 1000000, 1000000, 0, 0) != 0) std::abort();
+                  }));
+    // A planned drive (ramps and a cruise), stopped before the clock moves:
+    // no pulse goes out, so every call starts from the same place.
+    met &= report(build.name, "t_move + stop_move", measure(machine, slot, [&] {
+                      if (lib.t_move(slot, 1, 500, 100000, 1000000, 1000000, 100000, 0) != 0 ||
+                          lib.stop_move(slot, 1, STOP_SUDDEN) != 0)
+                          std::abort();
                   }));
 
     lib.close_all();
