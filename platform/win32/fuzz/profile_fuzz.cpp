@@ -1,7 +1,8 @@
 // libFuzzer target of the private-profile (INI) calls: each input is the
 // content of an INI file in the controller's Windows directory. Every section
 // and key it lists is read back; a key written into the first section must
-// then read back as written, and the file's other keys keep their values.
+// then read back as written, and the file's other keys keep their values
+// (checked for files without NUL bytes).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             GetPrivateProfileIntA(section.c_str(), key.c_str(), -1, kFile);
         }
     }
+    // Names with a NUL byte cannot travel through the 8-bit calls' strings:
+    // such a file is only read.
+    if (std::memchr(data, 0, size) != nullptr) return 0;
     const std::string section = sections.empty() ? "Fuzz" : sections.front();
     if (!WritePrivateProfileStringA(section.c_str(), "FuzzWritten", "value 1", kFile)) std::abort();
     if (value(section.c_str(), "FuzzWritten") != "value 1") std::abort();
