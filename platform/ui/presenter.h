@@ -55,6 +55,9 @@ namespace input {
 void click(HWND hwnd);
 void click_at(HWND hwnd, POINT client);
 void double_click(HWND hwnd);
+// The left button pressed and released separately (a real mouse).
+void press(HWND hwnd, POINT client);
+void release(HWND hwnd, POINT client);
 void mouse_move(HWND hwnd, POINT client);
 // A key pressed and released on the focus window (with Shift held when asked).
 void key(UINT vk, bool shift = false);
@@ -62,8 +65,9 @@ void key(UINT vk, bool shift = false);
 void type(std::string_view utf8);
 // The user's choice of an entry in a combo box's list.
 void choose(HWND combo, int index);
-// A click on a tree item.
+// A click on a tree item, and on the button that opens or closes it.
 void click_item(HWND tree, HTREEITEM item);
+void toggle_item(HWND tree, HTREEITEM item);
 // Text pasted from the clipboard into an edit (not filtered by ES_NUMBER).
 void paste(HWND edit, std::string_view utf8);
 // The close box of a top-level window.

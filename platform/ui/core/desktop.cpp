@@ -16,7 +16,7 @@ constexpr UINT kMinimumTimerMs = 10;
 
 bool is_input(UINT message) {
     return (message >= WM_KEYDOWN && message <= WM_SYSKEYDOWN + 4) ||
-           (message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP) || message == WM_PASTE || message == kChooseEntry;
+           (message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP) || message == WM_PASTE || message == kChooseEntry || message == kToggleItem;
 }
 
 }  // namespace

@@ -55,6 +55,16 @@ void double_click(HWND hwnd) {
     post(hwnd, WM_LBUTTONUP, 0, at);
 }
 
+void press(HWND hwnd, POINT client) {
+    move_cursor(hwnd, client);
+    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+}
+
+void release(HWND hwnd, POINT client) {
+    move_cursor(hwnd, client);
+    post(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+}
+
 void mouse_move(HWND hwnd, POINT client) {
     move_cursor(hwnd, client);
     post(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
@@ -102,6 +112,8 @@ void click_item(HWND tree, HTREEITEM item) {
     int depth = tree_depth(*it) + ((w->style & TVS_LINESATROOT) != 0 ? 1 : 0);
     click_at(tree, POINT{depth * kTreeIndent + 8, row * kTreeRowHeight + kTreeRowHeight / 2});
 }
+
+void toggle_item(HWND tree, HTREEITEM item) { post(tree, kToggleItem, 0, reinterpret_cast<LPARAM>(item)); }
 
 void paste(HWND edit, std::string_view utf8) {
     Desktop::get().clipboard = std::string(utf8);

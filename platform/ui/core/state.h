@@ -119,6 +119,9 @@ inline constexpr LPARAM kShiftFlag = LPARAM{1} << 25;
 // from the list (the list itself is not a window of its own here).
 inline constexpr UINT kChooseEntry = WM_USER + 0x7F00;
 
+// Posted by input::toggle_item to a tree: the button of item lParam clicked.
+inline constexpr UINT kToggleItem = WM_USER + 0x7F02;
+
 // Posted by the test driver's call(): lParam is a std::function<void()>*
 // the loop runs (and frees) as a handler would.
 inline constexpr UINT kCallMessage = WM_USER + 0x7F01;

@@ -219,6 +219,13 @@ LRESULT tree_proc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         arrow(w, static_cast<UINT>(wParam));
         return 0;
+    case kToggleItem: {
+        // Only an item of this tree that has children opens and closes.
+        auto rows = tree_visible(w);
+        TreeItem* item = tree_item(reinterpret_cast<HTREEITEM>(lParam));
+        if (std::find(rows.begin(), rows.end(), item) != rows.end() && !item->children.empty()) tree_expand(w, item, TVE_TOGGLE);
+        return 0;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         mark_dirty(w);

@@ -179,6 +179,7 @@ void CSampleDlg::OnUpdateStart(CCmdUI* ui) { ui->Enable(IsDlgButtonChecked(IDC_E
 BOOL CSampleApp::InitInstance() {
     AfxEnableControlContainer();
     CSampleDlg dialog;
+    dialog.readouts_live = live_readouts;
     m_pMainWnd = &dialog;
     main_result = dialog.DoModal();
     m_pMainWnd = nullptr;

@@ -70,4 +70,6 @@ class CSampleApp : public CWinApp {
 public:
     BOOL InitInstance() override;
     INT_PTR main_result = 0;
+    // Whether the timer refreshes the 20 read-outs (off: ticks that change nothing).
+    bool live_readouts = true;
 };

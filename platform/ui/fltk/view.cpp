@@ -1,0 +1,490 @@
+#include "platform/ui/fltk/view.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Tree.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+
+#include <vector>
+
+#include "platform/ui/core/gdi_state.h"
+#include "platform/ui/core/state.h"
+#include "platform/ui/core/tree.h"
+
+namespace tavro::ui::fltk {
+
+namespace {
+
+// Dialog fonts of 8 pt at 96 dots per inch.
+constexpr int kFontSize = 11;
+
+HWND handle_of(const Fl_Widget* w) { return static_cast<HWND>(w->user_data()); }
+
+POINT local(const Fl_Widget* w) { return POINT{Fl::event_x() - w->x(), Fl::event_y() - w->y()}; }
+
+Fl_Color colour(COLORREF c) { return fl_rgb_color(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Menu and tree paths treat '/' as a separator and '&' as a shortcut mark.
+std::string menu_text(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '/' || c == '\\') out += '\\';
+        if (c == '&') out += '&';
+        out += c;
+    }
+    return out;
+}
+
+// A widget whose mouse input goes to the core as a person's input; it never
+// changes its own state.
+template <class Base>
+class Mirror : public Base {
+public:
+    Mirror(int x, int y, int w, int h, HWND hwnd) : Base(x, y, w, h) { this->user_data(hwnd); }
+    int handle(int event) override {
+        HWND h = handle_of(this);
+        switch (event) {
+        case FL_PUSH: input::press(h, local(this)); return 1;
+        case FL_RELEASE: input::release(h, local(this)); return 1;
+        case FL_DRAG: return 1;
+        case FL_ENTER:
+        case FL_MOVE: input::mouse_move(h, local(this)); return 1;
+        case FL_LEAVE: return 1;
+        case FL_FOCUS:
+        case FL_UNFOCUS: return 1;
+        default: return Base::handle(event);
+        }
+    }
+};
+
+class Choice : public Fl_Choice {
+public:
+    Choice(int x, int y, int w, int h, HWND hwnd) : Fl_Choice(x, y, w, h) { user_data(hwnd); }
+    int handle(int event) override {
+        if (event != FL_PUSH) return event == FL_RELEASE || event == FL_FOCUS || event == FL_UNFOCUS ? 1 : Fl_Choice::handle(event);
+        HWND h = handle_of(this);
+        input::click(h);
+        if (size() <= 1) return 1;
+        const Fl_Menu_Item* picked = menu()->pulldown(x(), y(), w(), h_(), mvalue(), this);
+        if (picked != nullptr) input::choose(h, static_cast<int>(picked - menu()));
+        return 1;
+    }
+
+private:
+    int h_() const { return h(); }
+};
+
+// The owner-drawn button: the pixels the program drew, with its texts.
+class Surface_Widget : public Fl_Widget {
+public:
+    Surface_Widget(int x, int y, int w, int h, HWND hwnd) : Fl_Widget(x, y, w, h) { user_data(hwnd); }
+    void draw() override {
+        Window* w = tavro::ui::window(handle_of(this));
+        if (w == nullptr || w->surface->width == 0) return;
+        const Surface& s = *w->surface;
+        rgb_.resize(static_cast<std::size_t>(s.width * s.height * 3));
+        for (std::size_t i = 0; i < s.pixels.size(); ++i) {
+            rgb_[i * 3] = GetRValue(s.pixels[i]);
+            rgb_[i * 3 + 1] = GetGValue(s.pixels[i]);
+            rgb_[i * 3 + 2] = GetBValue(s.pixels[i]);
+        }
+        fl_draw_image(rgb_.data(), x(), y(), s.width, s.height, 3);
+        fl_font(FL_HELVETICA, kFontSize);
+        for (const auto& t : s.texts) {
+            fl_color(colour(t.colour));
+            fl_draw(t.text.c_str(), x() + t.rect.left, y() + t.rect.top, t.rect.right - t.rect.left, t.rect.bottom - t.rect.top,
+                    FL_ALIGN_CENTER);
+        }
+    }
+    int handle(int event) override {
+        HWND h = handle_of(this);
+        switch (event) {
+        case FL_PUSH: input::press(h, local(this)); return 1;
+        case FL_RELEASE: input::release(h, local(this)); return 1;
+        case FL_ENTER:
+        case FL_MOVE: input::mouse_move(h, local(this)); return 1;
+        case FL_DRAG:
+        case FL_LEAVE:
+        case FL_FOCUS:
+        case FL_UNFOCUS: return 1;
+        default: return Fl_Widget::handle(event);
+        }
+    }
+
+private:
+    std::vector<unsigned char> rgb_;
+};
+
+class Tree : public Fl_Tree {
+public:
+    Tree(int x, int y, int w, int h, HWND hwnd) : Fl_Tree(x, y, w, h) {
+        user_data(hwnd);
+        showroot(0);
+        callback(&Tree::changed_by_user, nullptr);
+        when(FL_WHEN_CHANGED);
+    }
+    bool syncing = false;
+
+private:
+    static void changed_by_user(Fl_Widget* widget, void*) {
+        auto* tree = static_cast<Tree*>(widget);
+        if (tree->syncing) return;
+        Fl_Tree_Item* item = tree->callback_item();
+        if (item == nullptr || item->user_data() == nullptr) return;
+        auto* core_item = static_cast<TreeItem*>(item->user_data());
+        HWND h = handle_of(tree);
+        switch (tree->callback_reason()) {
+        case FL_TREE_REASON_SELECTED: input::click_item(h, tree_handle(core_item)); break;
+        case FL_TREE_REASON_OPENED:
+        case FL_TREE_REASON_CLOSED: input::toggle_item(h, tree_handle(core_item)); break;
+        default: break;
+        }
+    }
+};
+
+class Dialog_Window : public Fl_Double_Window {
+public:
+    Dialog_Window(int x, int y, int w, int h, HWND hwnd) : Fl_Double_Window(x, y, w, h) {
+        user_data(hwnd);
+        callback([](Fl_Widget* widget, void*) { input::close(handle_of(widget)); }, nullptr);
+    }
+};
+
+struct KeyName {
+    int fl;
+    UINT vk;
+};
+
+constexpr KeyName kKeys[] = {
+    {FL_Escape, VK_ESCAPE}, {FL_Enter, VK_RETURN}, {FL_KP_Enter, VK_RETURN}, {FL_Tab, VK_TAB},    {FL_BackSpace, VK_BACK},
+    {FL_Delete, VK_DELETE}, {FL_Home, VK_HOME},    {FL_End, VK_END},         {FL_Left, VK_LEFT},  {FL_Right, VK_RIGHT},
+    {FL_Up, VK_UP},         {FL_Down, VK_DOWN},    {' ', VK_SPACE},
+};
+
+// Keys go to the core's focus, not to the widget FLTK would give them, so
+// that the dialog keys (Tab, Enter, Escape, arrows) work as on the platform.
+int dispatch(int event, Fl_Window* w) {
+    // While a menu is open (a combo box's list) it has the keys.
+    bool ours = w != nullptr && dynamic_cast<Dialog_Window*>(w) != nullptr && Fl::grab() == nullptr;
+    if (ours && (event == FL_KEYBOARD || event == FL_SHORTCUT)) {
+        if (event == FL_SHORTCUT) return 1;
+        int key = Fl::event_key();
+        bool shift = (Fl::event_state() & FL_SHIFT) != 0;
+        for (const auto& k : kKeys) {
+            if (k.fl == key) {
+                input::key(k.vk, shift);
+                return 1;
+            }
+        }
+        if (Fl::event_length() > 0 && static_cast<unsigned char>(Fl::event_text()[0]) >= 32) input::type(Fl::event_text());
+        return 1;
+    }
+    if (ours && event == FL_KEYUP) return 1;
+    return Fl::handle_(event, w);
+}
+
+}  // namespace
+
+View::View() {
+    Fl::event_dispatch(&dispatch);
+    Fl::set_font(FL_HELVETICA, kFontFace);
+    FL_NORMAL_SIZE = kFontSize;
+}
+
+View::~View() {
+    for (auto& [h, w] : windows_) delete w;
+    Fl::event_dispatch(nullptr);
+}
+
+Fl_Window* View::window_of(HWND dialog) const {
+    auto it = windows_.find(dialog);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+void View::build(HWND dialog_handle) {
+    Window* dialog = window(dialog_handle);
+    if (dialog == nullptr || windows_.count(dialog_handle) != 0) return;
+    const RECT& r = dialog->rect;
+    auto* win = new Dialog_Window(r.left, r.top, r.right - r.left, r.bottom - r.top, dialog_handle);
+    win->copy_label(dialog->text.c_str());
+    win->color(colour(GetSysColor(COLOR_BTNFACE)));
+    for (Window* c : dialog->children) {
+        HWND h = c->handle();
+        int x = c->rect.left, y = c->rect.top, w = c->rect.right - c->rect.left, ht = c->rect.bottom - c->rect.top;
+        Fl_Widget* widget = nullptr;
+        switch (c->kind) {
+        case Kind::Edit: {
+            auto* input = new Mirror<Fl_Input>(x, y, w, ht, h);
+            input->textsize(kFontSize);
+            widget = input;
+            break;
+        }
+        case Kind::ComboBox: {
+            auto* choice = new Choice(x, y, w, std::min(ht, 21), h);
+            choice->textsize(kFontSize);
+            widget = choice;
+            break;
+        }
+        case Kind::TreeView: widget = new Tree(x, y, w, ht, h); break;
+        case Kind::StatusBar: {
+            auto* bar = new Fl_Group(x, y, w, ht);
+            bar->user_data(h);
+            bar->end();
+            widget = bar;
+            break;
+        }
+        case Kind::Button:
+            switch (c->button_type()) {
+            case BS_AUTOCHECKBOX:
+            case BS_CHECKBOX:
+            case BS_3STATE:
+            case BS_AUTO3STATE: widget = new Mirror<Fl_Check_Button>(x, y, w, ht, h); break;
+            case BS_RADIOBUTTON:
+            case BS_AUTORADIOBUTTON: widget = new Mirror<Fl_Round_Button>(x, y, w, ht, h); break;
+            case BS_GROUPBOX: {
+                auto* box = new Fl_Box(FL_ENGRAVED_FRAME, x, y + 6, w, ht - 6, nullptr);
+                box->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
+                box->user_data(h);
+                widget = box;
+                break;
+            }
+            case BS_OWNERDRAW: widget = new Surface_Widget(x, y, w, ht, h); break;
+            default: widget = new Mirror<Fl_Button>(x, y, w, ht, h); break;
+            }
+            break;
+        case Kind::Static:
+        default: {
+            auto* box = new Fl_Box(x, y, w, ht);
+            box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+            box->user_data(h);
+            widget = box;
+            break;
+        }
+        case Kind::Dialog: break;
+        }
+        if (widget == nullptr) continue;
+        widget->labelsize(kFontSize);
+        widgets_[h] = widget;
+        sync(h, ~0u);
+    }
+    win->end();
+    windows_[dialog_handle] = win;
+}
+
+namespace {
+
+// Icons shown by statics, kept while they are shown.
+std::unordered_map<HWND, std::unique_ptr<Fl_RGB_Image>>& icon_images() {
+    static std::unordered_map<HWND, std::unique_ptr<Fl_RGB_Image>> images;
+    return images;
+}
+
+std::unique_ptr<Fl_RGB_Image> image_of(const IconObject& icon, std::vector<unsigned char>& rgba) {
+    rgba.resize(static_cast<std::size_t>(icon.width * icon.height * 4));
+    for (int i = 0; i < icon.width * icon.height; ++i) {
+        COLORREF c = icon.colours[static_cast<std::size_t>(i)];
+        rgba[static_cast<std::size_t>(i) * 4] = GetRValue(c);
+        rgba[static_cast<std::size_t>(i) * 4 + 1] = GetGValue(c);
+        rgba[static_cast<std::size_t>(i) * 4 + 2] = GetBValue(c);
+        rgba[static_cast<std::size_t>(i) * 4 + 3] = icon.transparent[static_cast<std::size_t>(i)] ? 0 : 255;
+    }
+    return std::make_unique<Fl_RGB_Image>(rgba.data(), icon.width, icon.height, 4);
+}
+
+std::unordered_map<HWND, std::vector<unsigned char>>& icon_pixels() {
+    static std::unordered_map<HWND, std::vector<unsigned char>> pixels;
+    return pixels;
+}
+
+void add_items(Fl_Tree& tree, Fl_Tree_Item* parent, TreeItem& item, TreeItem* selected) {
+    for (auto& child : item.children) {
+        // Added item by item: the text is a name, not a path to split at '/'.
+        Fl_Tree_Item* added = tree.add(parent, child->text.c_str());
+        if (added == nullptr) continue;
+        added->label(child->text.c_str());
+        added->user_data(child.get());
+        add_items(tree, added, *child, selected);
+        if (child->expanded) {
+            added->open();
+        } else {
+            added->close();
+        }
+        if (child.get() == selected) added->select();
+    }
+}
+
+template <class T>
+bool set_if_changed(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+}  // namespace
+
+void View::sync(HWND hwnd, std::uint32_t changes) {
+    auto it = widgets_.find(hwnd);
+    Window* c = window(hwnd);
+    if (it == widgets_.end() || c == nullptr) return;
+    Fl_Widget* widget = it->second;
+    bool redraw = false;
+    // State every widget shares.
+    if (c->visible() != (widget->visible() != 0)) {
+        c->visible() ? widget->show() : widget->hide();
+        redraw = true;
+    }
+    if (c->enabled() != (widget->active() != 0)) {
+        c->enabled() ? widget->activate() : widget->deactivate();
+        redraw = true;
+    }
+    switch (c->kind) {
+    case Kind::Edit: {
+        auto* input = static_cast<Fl_Input*>(widget);
+        if (c->text != input->value()) {
+            input->value(c->text.c_str());
+            redraw = true;
+        }
+        input->readonly((c->style & ES_READONLY) != 0);
+        input->position(static_cast<int>(c->sel_end), static_cast<int>(c->sel_start));
+        break;
+    }
+    case Kind::ComboBox: {
+        auto* choice = static_cast<Fl_Choice*>(widget);
+        if ((changes & ChangeItems) != 0) {
+            choice->clear();
+            for (const auto& item : c->items) choice->add(menu_text(item).c_str());
+            redraw = true;
+        }
+        if (choice->value() != c->cur_sel) {
+            choice->value(c->cur_sel);
+            redraw = true;
+        }
+        break;
+    }
+    case Kind::TreeView: {
+        if ((changes & (ChangeItems | ChangeSelection)) == 0) break;
+        auto* tree = static_cast<Tree*>(widget);
+        tree->syncing = true;
+        tree->clear_children(tree->root());
+        add_items(*tree, tree->root(), tree_of(*c).root, tree_of(*c).selected);
+        tree->syncing = false;
+        redraw = true;
+        break;
+    }
+    case Kind::StatusBar: {
+        if ((changes & (ChangeItems | ChangeGeometry)) == 0) break;
+        auto* bar = static_cast<Fl_Group*>(widget);
+        bar->resize(c->rect.left, c->rect.top, c->rect.right - c->rect.left, c->rect.bottom - c->rect.top);
+        bar->clear();
+        bar->begin();
+        int x = bar->x();
+        for (std::size_t i = 0; i < c->panes.size(); ++i) {
+            const auto& pane = c->panes[i];
+            bool last = i + 1 == c->panes.size() || (pane.style & SBPS_STRETCH) != 0;
+            int w = last ? bar->x() + bar->w() - x : pane.width;
+            auto* box = new Fl_Box(FL_THIN_DOWN_BOX, x, bar->y() + 2, w, bar->h() - 2, nullptr);
+            box->copy_label(pane.text.c_str());
+            box->labelsize(kFontSize);
+            box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+            x += w + 2;
+        }
+        bar->end();
+        redraw = true;
+        break;
+    }
+    case Kind::Button: {
+        DWORD type = c->button_type();
+        if (type == BS_OWNERDRAW) {
+            redraw = redraw || (changes & (ChangePixels | ChangeState)) != 0;
+            break;
+        }
+        if (widget->label() == nullptr || c->text != widget->label()) {
+            widget->copy_label(c->text.c_str());
+            redraw = true;
+        }
+        if (type != BS_GROUPBOX) {
+            auto* button = static_cast<Fl_Button*>(widget);
+            int value = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ? (c->pushed ? 1 : 0) : (c->check == BST_CHECKED ? 1 : 0);
+            if (button->value() != value) {
+                button->value(value);
+                redraw = true;
+            }
+        }
+        break;
+    }
+    case Kind::Static:
+    default: {
+        IconObject* icon = icon_object(c->image_icon);
+        if (icon != nullptr) {
+            if ((changes & ChangeImage) != 0 || !widget->image()) {
+                auto& image = icon_images()[hwnd];
+                image = image_of(*icon, icon_pixels()[hwnd]);
+                widget->image(image.get());
+                widget->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
+                redraw = true;
+            }
+        } else if (widget->label() == nullptr || c->text != widget->label()) {
+            widget->copy_label(c->text.c_str());
+            redraw = true;
+        }
+        break;
+    }
+    }
+    if (!redraw) return;
+    ++redraws_;
+    widget->redraw();
+}
+
+void View::changed(HWND hwnd, std::uint32_t changes) {
+    auto win = windows_.find(hwnd);
+    if (win != windows_.end()) {
+        Window* d = window(hwnd);
+        if (d != nullptr && (changes & ChangeText) != 0) win->second->copy_label(d->text.c_str());
+        return;
+    }
+    sync(hwnd, changes);
+}
+
+void View::destroyed(HWND hwnd) {
+    icon_images().erase(hwnd);
+    icon_pixels().erase(hwnd);
+    widgets_.erase(hwnd);
+    auto win = windows_.find(hwnd);
+    if (win == windows_.end()) return;
+    win->second->hide();
+    // The window deletes its widgets with it.
+    for (auto it = widgets_.begin(); it != widgets_.end();) {
+        it = it->second->window() == win->second ? widgets_.erase(it) : std::next(it);
+    }
+    delete win->second;
+    windows_.erase(win);
+}
+
+void View::modal_begin(HWND dialog) {
+    build(dialog);
+    if (Fl_Window* w = window_of(dialog)) w->show();
+}
+
+void View::modal_end(HWND dialog) {
+    if (Fl_Window* w = window_of(dialog)) w->hide();
+}
+
+void View::wait() {
+    Fl::flush();
+    Fl::wait(0.25);
+}
+
+void View::wake() { Fl::awake(); }
+
+void View::beep(UINT) { fl_beep(); }
+
+}  // namespace tavro::ui::fltk

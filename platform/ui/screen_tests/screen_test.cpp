@@ -1,0 +1,149 @@
+// The sample dialog in a real window on a virtual display: checked by the
+// pixels of a screenshot, and driven by real X input with the notifications
+// compared to the same steps run headless.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/ui/core/state.h"
+#include "platform/ui/sample/sample_dialog.h"
+#include "platform/ui/screen_tests/x_session.h"
+#include "platform/ui/test_driver.h"
+
+namespace tavro::ui::testing {
+namespace {
+
+// Where the core puts a control of the sample dialog on the 1024 x 768
+// screen (a window without a window manager sits where it is asked to).
+RECT on_screen(std::string_view name) {
+    const DialogTemplate* t = find_dialog("IDD_SAMPLE");
+    BaseUnits units = base_units(t->font_face, t->point_size);
+    RECT client = pixels_of(units, 0, 0, t->cx, t->cy);
+    int x0 = std::max((1024 - static_cast<int>(client.right)) / 2, 3);
+    int y0 = std::max((768 - static_cast<int>(client.bottom)) / 2, 22);
+    if (name == "client") return RECT{x0, y0, x0 + client.right, y0 + client.bottom};
+    for (const auto& c : t->controls) {
+        if (c.name != name) continue;
+        RECT r = pixels_of(units, c.x, c.y, c.cx, c.cy);
+        return RECT{x0 + r.left, y0 + r.top, x0 + r.right, y0 + r.bottom};
+    }
+    throw std::runtime_error("no control " + std::string(name));
+}
+
+POINT centre(std::string_view name) {
+    RECT r = on_screen(name);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+std::string at(POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+class ScreenTest : public ::testing::Test {
+protected:
+    platform::TempDir dir;
+    XSession x;
+    std::filesystem::path log = dir.path() / "notifications.log";
+
+    void click(std::string_view name) { x.xdotool("mousemove " + at(centre(name)) + " click 1"); }
+    // A combo box's rectangle holds its list: its field is the top line.
+    void click_field(std::string_view name) {
+        RECT r = on_screen(name);
+        x.xdotool("mousemove " + at(POINT{(r.left + r.right) / 2, r.top + 8}) + " click 1");
+    }
+    void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+};
+
+TEST_F(ScreenTest, TheSampleDialogShowsItsControlsByPixels) {
+    x.start_sample(dir.path() / "state", log);
+    click("IDC_COUNT");
+    x.xdotool("type 5");
+    settle();
+    auto shot = x.screenshot(dir.path() / "sample.png");
+    ASSERT_EQ(shot.width, 1024);
+    // The lit lamp: its green at the lamp's place.
+    POINT lamp = centre("IDC_LAMP_ON");
+    EXPECT_LT(shot.at(lamp.x, lamp.y, 0), 60);
+    EXPECT_GT(shot.at(lamp.x, lamp.y, 1), 150);
+    EXPECT_LT(shot.at(lamp.x, lamp.y, 2), 60);
+    // The disabled edit is greyed, the enabled one white inside.
+    RECT name = on_screen("IDC_NAME"), count = on_screen("IDC_COUNT");
+    int y = (name.top + name.bottom) / 2;
+    EXPECT_LT(shot.at(name.right - 5, y, 0), 245);
+    EXPECT_EQ(shot.at(name.right - 5, y, 0), shot.at(name.right - 5, y, 2));
+    EXPECT_GT(shot.at(count.right - 5, (count.top + count.bottom) / 2, 0), 250);
+    // The status bar along the bottom of the client area: its panes' sunken
+    // frame just below the bar's top, the face colour inside.
+    RECT client = on_screen("client");
+    int bar_top = client.bottom - 20;
+    EXPECT_LT(shot.at(client.left + 150, bar_top + 2, 0), 190);
+    EXPECT_GT(shot.at(client.left + 150, client.bottom - 8, 0), 190);
+    EXPECT_GT(shot.at(client.left + 150, bar_top - 4, 0), 190);
+    x.xdotool("key Escape");
+    EXPECT_EQ(x.wait_sample(), 0);
+}
+
+// Focus notifications (EN_SETFOCUS, EN_KILLFOCUS, CBN_SETFOCUS,
+// CBN_KILLFOCUS) depend on where the window system's focus was when the
+// program started; the comparison leaves them out.
+bool focus_note(const std::string& line) {
+    for (const char* code : {" 256", " 512", " 3", " 4"}) {
+        std::string c(code);
+        if (line.size() > c.size() && line.compare(line.size() - c.size(), c.size(), c) == 0) return true;
+    }
+    return false;
+}
+
+// The notification lines the real window's program wrote.
+std::vector<std::string> lines_of(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) {
+        if (!focus_note(line)) out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(ScreenTest, RealInputRaisesTheSameNotificationsAsTheHeadlessRun) {
+    x.start_sample(dir.path() / "state", log);
+    click("IDC_ENABLE");
+    click("IDC_COUNT");
+    x.xdotool("key Home shift+End");
+    x.xdotool("type 7");
+    click_field("IDC_MODE");
+    settle();
+    x.xdotool("key Down Return");
+    settle();
+    x.xdotool("key Escape");
+    ASSERT_EQ(x.wait_sample(), 0);
+    std::vector<std::string> real = lines_of(log);
+
+    // The same steps headless.
+    std::vector<std::string> headless;
+    {
+        platform::TestController controller;
+        TestDriver ui(controller);
+        CSampleApp app;
+        ui.record({"IDD_SAMPLE"});
+        ui.start(app);
+        ui.click("IDC_ENABLE");
+        ui.type_into("IDC_COUNT", "7");
+        ui.choose("IDC_MODE", 0);
+        ui.escape();
+        for (const auto& r : ui.take_record()) {
+            std::string line;
+            if (r.message == WM_COMMAND && !r.source.empty()) {
+                line = r.window + " " + r.source + " " + std::to_string(static_cast<int>(HIWORD(r.wParam)));
+            }
+            if (r.message == WM_NOTIFY) line = r.window + " " + r.source + " " + std::to_string(static_cast<int>(r.lParam));
+            if (!line.empty() && !focus_note(line)) headless.push_back(line);
+        }
+    }
+    // The real run ends with its end code; the headless one read it back.
+    ASSERT_FALSE(real.empty());
+    EXPECT_EQ(real.back(), "end IDD_SAMPLE 2");
+    real.pop_back();
+    EXPECT_EQ(real, headless);
+}
+
+}  // namespace
+}  // namespace tavro::ui::testing

@@ -1,0 +1,113 @@
+#include "platform/ui/screen_tests/x_session.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace tavro::ui::testing {
+
+std::string run(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot run: " + command);
+    std::string out;
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    if (status != 0) throw std::runtime_error("failed (" + std::to_string(status) + "): " + command);
+    return out;
+}
+
+namespace {
+
+bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+}
+
+}  // namespace
+
+XSession::XSession() {
+    for (const char* tool : {"Xvfb", "xdotool", "import", "convert"}) {
+        if (!have(tool)) throw std::runtime_error(std::string(tool) + " is not installed (scripts/setup installs it)");
+    }
+    // A display number of our own: the first free one from 90 on.
+    for (int n = 90 + static_cast<int>(::getpid() % 50);; ++n) {
+        if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+            std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+            continue;
+        }
+        display_ = ":" + std::to_string(n);
+        break;
+    }
+    server_ = spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+    std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!std::filesystem::exists(socket)) throw std::runtime_error("Xvfb did not start on " + display_);
+}
+
+XSession::~XSession() {
+    if (sample_ > 0) {
+        ::kill(sample_, SIGTERM);
+        ::waitpid(sample_, nullptr, 0);
+    }
+    if (server_ > 0) {
+        ::kill(server_, SIGTERM);
+        ::waitpid(server_, nullptr, 0);
+    }
+}
+
+void XSession::start_sample(const std::filesystem::path& state_dir, const std::filesystem::path& log) {
+    const char* bin = std::getenv("TAVRO_BIN");
+    std::string program = std::string(bin == nullptr ? "." : bin) + "/tavro_ui_sample_app";
+    sample_ = spawn({program}, {"DISPLAY=" + display_, "TAVRO_STATE=" + state_dir.string(), "TAVRO_UI_LOG=" + log.string()});
+    xdotool("search --sync --onlyvisible --name 'Sample dialog'");
+    // Let the first paints finish.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+}
+
+int XSession::wait_sample() {
+    int status = 0;
+    for (int i = 0; i < 100; ++i) {
+        pid_t done = ::waitpid(sample_, &status, WNOHANG);
+        if (done == sample_) {
+            sample_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    throw std::runtime_error("the sample program did not end");
+}
+
+XSession::Shot XSession::screenshot(const std::filesystem::path& png) {
+    run("import -display " + display_ + " -window root " + png.string());
+    Shot shot;
+    std::string size = run("identify -format '%w %h' " + png.string());
+    std::sscanf(size.c_str(), "%d %d", &shot.width, &shot.height);
+    std::string raw = run("convert " + png.string() + " -depth 8 rgb:-");
+    shot.rgb.assign(raw.begin(), raw.end());
+    if (shot.rgb.size() != static_cast<std::size_t>(shot.width * shot.height * 3)) throw std::runtime_error("bad screenshot");
+    return shot;
+}
+
+void XSession::xdotool(const std::string& arguments) {
+    run("DISPLAY=" + display_ + " timeout 10 xdotool " + arguments + " >/dev/null");
+}
+
+}  // namespace tavro::ui::testing
