@@ -13,18 +13,22 @@ using Motion = ModelCard;
 // A 16 = 1,000,000 PPS/s.
 constexpr std::uint32_t kSv = 10, kV = 200, kA = 16;
 
+// A T-curve start at that profile, deceleration as acceleration.
+korvx::t_move::Request trapezoid(std::uint16_t axis, std::int32_t pulses, std::uint8_t direction) {
+    return {.Axis = axis,
+            .StartSpeed = kSv,
+            .DriveSpeed = kV,
+            .Acceleration = kA,
+            .Deceleration = kA,
+            .ProfileMode = 0,
+            .Pulses = pulses,
+            .Direction = direction,
+            .AccelOffset = 0};
+}
+
 TEST_F(Motion, TrapezoidalMovesEndAtTheirTargetsByThemselves) {
     ASSERT_NE(chip(), nullptr);
-    ASSERT_EQ(status(korvx::t_move::Request{.Axis = AXIS_X,
-                                            .StartSpeed = kSv,
-                                            .DriveSpeed = kV,
-                                            .Acceleration = kA,
-                                            .Deceleration = kA,
-                                            .ProfileMode = 0,
-                                            .Pulses = 10000,
-                                            .Direction = DIR_POSITIVE,
-                                            .AccelOffset = 0}),
-              DRV_SUCCESS);
+    ASSERT_EQ(status(trapezoid(AXIS_X, 10000, DIR_POSITIVE)), DRV_SUCCESS);
     ASSERT_EQ(status(korvx::t_move::Request{.Axis = AXIS_Y,
                                             .StartSpeed = kSv,
                                             .DriveSpeed = kV,
@@ -38,16 +42,7 @@ TEST_F(Motion, TrapezoidalMovesEndAtTheirTargetsByThemselves) {
     clock().advance(hw::milliseconds(20));
     EXPECT_EQ(get(call(korvx::motion_done::Request{.Axis = AXIS_X}), korvx::motion_done::Done), 0u);
     EXPECT_GT(get(call(korvx::speed_get::Request{.Axis = AXIS_X}), korvx::speed_get::Speed), kSv);
-    EXPECT_EQ(status(korvx::t_move::Request{.Axis = AXIS_X,
-                                            .StartSpeed = kSv,
-                                            .DriveSpeed = kV,
-                                            .Acceleration = kA,
-                                            .Deceleration = kA,
-                                            .ProfileMode = 0,
-                                            .Pulses = 10,
-                                            .Direction = DIR_POSITIVE,
-                                            .AccelOffset = 0}),
-              DRV_ERROR_MOTION_NOT_COMPLETE);
+    EXPECT_EQ(status(trapezoid(AXIS_X, 10, DIR_POSITIVE)), DRV_ERROR_MOTION_NOT_COMPLETE);
 
     EXPECT_EQ(wait_done(AXIS_X), END_FIXED_PULSE);
     EXPECT_EQ(wait_done(AXIS_Y), END_FIXED_PULSE);
@@ -323,29 +318,12 @@ TEST_F(MotionOnShortRig, AHardLimitEndsTheDriveAndOnlyBlocksItsDirection) {
     EXPECT_EQ(wait_done(AXIS_X), END_LIMIT_POSITIVE);
     EXPECT_GE(logical_position(AXIS_X), 5000);
 
-    MotionRequest r = call(korvx::t_move::Request{.Axis = AXIS_X,
-                                                  .StartSpeed = kSv,
-                                                  .DriveSpeed = kV,
-                                                  .Acceleration = kA,
-                                                  .Deceleration = kA,
-                                                  .ProfileMode = 0,
-                                                  .Pulses = 100,
-                                                  .Direction = DIR_POSITIVE,
-                                                  .AccelOffset = 0});
+    MotionRequest r = call(trapezoid(AXIS_X, 100, DIR_POSITIVE));
     EXPECT_EQ(status_of(r), DRV_ERROR_OCCURS_IN_AXES);
     EXPECT_EQ(get(r, korvx::t_move::FailingAxes), AXIS_X);
     EXPECT_EQ(get(call(korvx::error_status::Request{.Axis = AXIS_X}), korvx::error_status::Errors), 0x04u);
     EXPECT_EQ(get(call(korvx::mdi_status::Request{.Axis = AXIS_X}), korvx::mdi_status::Status) & 0x0002, 0x0002u);
-    EXPECT_EQ(status(korvx::t_move::Request{.Axis = AXIS_X,
-                                            .StartSpeed = kSv,
-                                            .DriveSpeed = kV,
-                                            .Acceleration = kA,
-                                            .Deceleration = kA,
-                                            .ProfileMode = 0,
-                                            .Pulses = 2000,
-                                            .Direction = DIR_NEGATIVE,
-                                            .AccelOffset = 0}),
-              DRV_SUCCESS);
+    EXPECT_EQ(status(trapezoid(AXIS_X, 2000, DIR_NEGATIVE)), DRV_SUCCESS);
     EXPECT_EQ(wait_done(AXIS_X), END_FIXED_PULSE);
     EXPECT_EQ(get(call(korvx::error_status::Request{.Axis = AXIS_X}), korvx::error_status::Errors), 0u);
 }
@@ -353,16 +331,7 @@ TEST_F(MotionOnShortRig, AHardLimitEndsTheDriveAndOnlyBlocksItsDirection) {
 TEST_F(MotionOnShortRig, ADriveEndedByATransientAlarmIsReportedAsAlarm) {
     ASSERT_NE(chip(), nullptr);
     ASSERT_EQ(status(korvx::alarm_set::Request{.Axes = AXIS_Y, .Bits = 0x2000}), DRV_SUCCESS);  // enabled, active low
-    ASSERT_EQ(status(korvx::t_move::Request{.Axis = AXIS_Y,
-                                            .StartSpeed = kSv,
-                                            .DriveSpeed = kV,
-                                            .Acceleration = kA,
-                                            .Deceleration = kA,
-                                            .ProfileMode = 0,
-                                            .Pulses = 100000,
-                                            .Direction = DIR_POSITIVE,
-                                            .AccelOffset = 0}),
-              DRV_SUCCESS);
+    ASSERT_EQ(status(trapezoid(AXIS_Y, 100000, DIR_POSITIVE)), DRV_SUCCESS);
     clock().advance(hw::milliseconds(50));
     chip()->set_alarm(hw::kAxisY, true);
     clock().advance(hw::milliseconds(5));
@@ -370,17 +339,7 @@ TEST_F(MotionOnShortRig, ADriveEndedByATransientAlarmIsReportedAsAlarm) {
     clock().advance(hw::milliseconds(5));
     EXPECT_EQ(wait_done(AXIS_Y), END_ALARM);
     EXPECT_LT(logical_position(AXIS_Y), 100000);
-    EXPECT_EQ(status(korvx::t_move::Request{.Axis = AXIS_Y,
-                                            .StartSpeed = kSv,
-                                            .DriveSpeed = kV,
-                                            .Acceleration = kA,
-                                            .Deceleration = kA,
-                                            .ProfileMode = 0,
-                                            .Pulses = 10,
-                                            .Direction = DIR_POSITIVE,
-                                            .AccelOffset = 0}),
-              DRV_SUCCESS)
-        << "the alarm no longer stands";
+    EXPECT_EQ(status(trapezoid(AXIS_Y, 10, DIR_POSITIVE)), DRV_SUCCESS) << "the alarm no longer stands";
 }
 
 TEST_F(MotionOnShortRig, SoftwareLimitsStopTheDrive) {
@@ -406,16 +365,7 @@ TEST_F(MotionOnStridedCard, OffsetsAreSpreadByTheStride) {
     ASSERT_NE(chip(), nullptr);
     ASSERT_EQ(ctx.stride, 4u);
     EXPECT_EQ(read_module_id(ctx), MODULE_ID_TAVROF);
-    ASSERT_EQ(status(korvx::t_move::Request{.Axis = AXIS_Y,
-                                            .StartSpeed = kSv,
-                                            .DriveSpeed = kV,
-                                            .Acceleration = kA,
-                                            .Deceleration = kA,
-                                            .ProfileMode = 0,
-                                            .Pulses = 1500,
-                                            .Direction = DIR_POSITIVE,
-                                            .AccelOffset = 0}),
-              DRV_SUCCESS);
+    ASSERT_EQ(status(trapezoid(AXIS_Y, 1500, DIR_POSITIVE)), DRV_SUCCESS);
     EXPECT_EQ(wait_done(AXIS_Y), END_FIXED_PULSE);
     EXPECT_EQ(logical_position(AXIS_Y), 1500);
     EXPECT_EQ(chip()->logical_position(hw::kAxisY), 1500);
