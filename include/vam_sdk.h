@@ -42,6 +42,9 @@ inline constexpr DWORD VAM_ERR_INPUT_CHANNEL_RANGE = 0x15008;
 inline constexpr DWORD VAM_ERROR_MESSAGE_SIZE = 44;
 // uart_Read's, uart_Recv's and uart_SendCmd's reply buffer.
 inline constexpr DWORD VAM_UART_REPLY_SIZE = 2048;
+// vam_ReadAIAll and vam_ReadAIAllHex write at most this many values, one per
+// channel of the reply: the caller's array must hold that many.
+inline constexpr DWORD VAM_AI_VALUES_MAX = 32;
 // Memory types of vam_ReadMemory, vam_WriteMemory and vam_GetMemorySize.
 inline constexpr int VAM_MEMORY_SRAM = 0;
 inline constexpr int VAM_MEMORY_EEPROM = 1;
@@ -164,6 +167,8 @@ BOOL vam_WriteAO(HANDLE port, int slot, int channel, int count, float value);
 BOOL vam_ReadAO(HANDLE port, int slot, int channel, int count, float* value);
 BOOL vam_ReadAI(HANDLE port, int slot, int channel, int count, float* value);
 BOOL vam_ReadAIHex(HANDLE port, int slot, int channel, int count, DWORD* value);
+// Each writes at most VAM_AI_VALUES_MAX values; a reply with more channels
+// delivers its first VAM_AI_VALUES_MAX.
 BOOL vam_ReadAIAll(HANDLE port, int slot, float* values);
 BOOL vam_ReadAIAllHex(HANDLE port, int slot, DWORD* values);
 BOOL vam_ReadCNT(HANDLE port, int slot, int channel, DWORD* value);

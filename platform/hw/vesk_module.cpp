@@ -60,9 +60,21 @@ std::string vesk_checksum(std::string_view text) {
     return hex(sum & 0xFF, 2);
 }
 
-VeskModule::VeskModule(const VeskModuleRig& rig) : rig_(rig) {
-    inputs_ = rig.input_value & mask(rig.inputs);
-    for (std::size_t i = 0; i < rig.values.size() && i < kMaxChannels; ++i) analog_[i] = rig.values[i];
+VeskModule::VeskModule(const VeskModuleRig& rig) : power_on_(rig), rig_(rig) { reset(); }
+
+void VeskModule::reset() {
+    std::lock_guard lock(mutex_);
+    rig_ = power_on_;
+    line_.clear();
+    received_.clear();
+    outputs_ = 0;
+    inputs_ = rig_.input_value & mask(rig_.inputs);
+    latches_[0] = latches_[1] = 0;
+    for (unsigned c = 0; c < kMaxChannels; ++c) {
+        edges_[c] = counters_[c] = overflows_[c] = 0;
+        analog_[c] = c < rig_.values.size() ? rig_.values[c] : 0.0;
+    }
+    faults_ = {};
 }
 
 std::optional<VeskReply> VeskModule::hear(std::uint8_t byte) {

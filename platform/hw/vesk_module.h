@@ -56,6 +56,8 @@ public:
     unsigned output_count() const { return rig_.outputs; }
 
     // Everything below is safe from any thread.
+    // Back to power-on: the rig's state, no faults, an empty log.
+    void reset();
     std::uint32_t outputs() const;
     void set_outputs(std::uint32_t value);
     // Input edges set the latches (0 = input went off, 1 = went on) and
@@ -92,6 +94,7 @@ private:
     std::string ai_hex(unsigned channel, bool all) const;
     VeskReply frame(std::string reply) const;
 
+    const VeskModuleRig power_on_;
     VeskModuleRig rig_;
     mutable std::mutex mutex_;
     std::string line_;       // the command being heard

@@ -1,0 +1,109 @@
+// A controller with serial ports and serial I/O modules behind them: COM1
+// carries the backplane's serial line, COM2 a remote network at 115200 baud,
+// COM3 a line with nothing on it that a test can play the far side of.
+#pragma once
+
+#include <string>
+
+#include "platform/win32/serial_port.h"
+#include "sdk/tests/sdk_fixture.h"
+
+namespace sdktest {
+
+inline constexpr char kSerialRig[] = R"(
+platform = "brano-xpe"
+[slot.1]
+module = "tavrof"
+[slot.2]
+module = "serial"
+[slot.2.serial]
+kind = "digital"
+inputs = 16
+outputs = 16
+[slot.3]
+module = "dio"
+[slot.4]
+module = "serial"
+[slot.4.serial]
+kind = "analog_in"
+channels = 3
+values = [5.123, -2.5, 12.0]
+[slot.5]
+module = "serial"
+[slot.5.serial]
+kind = "analog_out"
+channels = 4
+[slot.6]
+module = "serial"
+[slot.6.serial]
+kind = "counter"
+channels = 2
+[slot.7]
+module = "serial"
+[slot.7.serial]
+kind = "digital"
+inputs = 16
+outputs = 0
+[serial]
+ports = 3
+backplane_port = 1
+[[serial.network]]
+port = 2
+[[serial.network.module]]
+address = 3
+kind = "digital"
+inputs = 16
+outputs = 16
+[[serial.network.module]]
+address = 0x0A
+kind = "analog_in"
+channels = 3
+values = [5.123, -2.5, 12.0]
+[[serial.network.module]]
+address = 5
+kind = "analog_out"
+channels = 4
+[[serial.network.module]]
+address = 6
+kind = "counter"
+channels = 2
+[[serial.network.module]]
+address = 7
+kind = "digital"
+inputs = 1
+outputs = 0
+[[serial.network.module]]
+address = 8
+kind = "digital"
+inputs = 16
+outputs = 0
+[[serial.network]]
+port = 3
+)";
+
+class SerialSdk : public testing::Test {
+protected:
+    SerialSdk() : sdk(hw::parse_rig(kSerialRig, "serial.toml")) {}
+    ~SerialSdk() override {
+        for (HANDLE h : {backplane, network})
+            if (h != INVALID_HANDLE_VALUE) VAM(sdk, uart_Close)(h);
+    }
+    void SetUp() override {
+        backplane = VAM(sdk, uart_Open)("COM1");
+        network = VAM(sdk, uart_Open)("COM2");
+        ASSERT_NE(backplane, INVALID_HANDLE_VALUE);
+        ASSERT_NE(network, INVALID_HANDLE_VALUE);
+    }
+    void TearDown() override { EXPECT_EQ(platform::ungranted_port_accesses(), 0u); }
+
+    hw::ManualClock& clock() { return *sdk.machine().manual_clock(); }
+    hw::VeskModule& remote(unsigned address) { return *sdk.machine().serial().network(2)->module(address); }
+    hw::VeskModule& local(unsigned slot) { return *sdk.machine().serial().backplane()->module(slot); }
+    DWORD error() { return VAM(sdk, vam_GetLastError)(); }
+
+    LoadedSdk sdk;
+    HANDLE backplane = INVALID_HANDLE_VALUE;
+    HANDLE network = INVALID_HANDLE_VALUE;
+};
+
+}  // namespace sdktest
