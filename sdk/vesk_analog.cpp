@@ -13,17 +13,17 @@
 
 namespace {
 
-using vam::fail;
 using vam::Route;
 using vam::Target;
+using vam::fail;
+using vam::fits;
+using vam::kEither;
+using vam::kMustAck;
+using vam::kMustData;
+using vam::kRemoteAck;
+using vam::kRemoteData;
 
-constexpr vam::ReplyRule kEither{};
-constexpr vam::ReplyRule kWriteRule{0, '>'};
-constexpr vam::ReplyRule kAckRule{0, '!'};
-constexpr vam::ReplyRule kMustAck{'!', '!'};
-constexpr vam::ReplyRule kMustData{'>', '>'};
 
-bool fits(int value, int limit) { return value >= 0 && value < limit; }
 
 // A serial module's target, or false with the reason stored.
 bool serial_target(int slot, Target& t) { return vam::route_of(slot, false, t); }
@@ -87,7 +87,7 @@ BOOL vam_WriteAO(HANDLE port, int slot, int channel, int count, float value) {
         command = vam::format(plus ? "#%02X%01d+%06.3f" : "#%02X%01d-%06.3f", t.address, channel, std::fabs(v));
     }
     char reply[VAM_UART_REPLY_SIZE];
-    return vam::exchange(port, t, command, reply, kWriteRule);
+    return vam::exchange(port, t, command, reply, kRemoteData);
 }
 
 BOOL vam_ReadAO(HANDLE port, int slot, int channel, int count, float* value) {
@@ -145,7 +145,7 @@ BOOL vam_ReadAIAll(HANDLE port, int slot, float* values) {
     Target t;
     if (!serial_target(slot, t)) return FALSE;
     char reply[VAM_UART_REPLY_SIZE];
-    if (!vam::exchange(port, t, vam::format("#%02X", t.address), reply, {0, '>'})) return FALSE;
+    if (!vam::exchange(port, t, vam::format("#%02X", t.address), reply, kRemoteData)) return FALSE;
     const std::string_view text = body_of(port, reply);
     const std::size_t length = text.size();
     std::size_t start = 1;
@@ -176,7 +176,7 @@ BOOL vam_ReadAIAllHex(HANDLE port, int slot, DWORD* values) {
     Target t;
     if (!serial_target(slot, t)) return FALSE;
     char reply[VAM_UART_REPLY_SIZE];
-    if (!vam::exchange(port, t, vam::format("#%02X", t.address), reply, {0, '>'})) return FALSE;
+    if (!vam::exchange(port, t, vam::format("#%02X", t.address), reply, kRemoteData)) return FALSE;
     if (std::strlen(reply) < 2) return fail(VAM_ERR_UART_RESPONSE);
     const std::string_view text = body_of(port, reply).substr(1);
     DWORD written = 0;
@@ -214,7 +214,7 @@ BOOL vam_ReadCNT(HANDLE port, int slot, int channel, DWORD* value) {
 
 BOOL vam_ClearCNT(HANDLE port, int slot, int channel) {
     char reply[VAM_UART_REPLY_SIZE];
-    return counter_command(port, slot, "$%02X6%01X", channel, kAckRule, reply);
+    return counter_command(port, slot, "$%02X6%01X", channel, kRemoteAck, reply);
 }
 
 // By the reply's length: one decimal digit, a decimal number, or up to four

@@ -11,17 +11,18 @@
 
 namespace {
 
+using vam::Route;
+using vam::Target;
 using vam::channel_bytes;
 using vam::channel_mask;
 using vam::fail;
-using vam::Route;
-using vam::Target;
+using vam::fits;
+using vam::kEither;
+using vam::kMustAck;
+using vam::kRemoteAck;
+using vam::kRemoteData;
 
 constexpr int kMaxChannels = 32;
-constexpr vam::ReplyRule kEither{};
-constexpr vam::ReplyRule kWriteRule{0, '>'};
-constexpr vam::ReplyRule kAckRule{0, '!'};
-constexpr vam::ReplyRule kMustAck{'!', '!'};
 
 // A count of 1 to 32 channels (0 allowed where the other part carries the read).
 bool count_ok(int n, int lowest = 1) { return n >= lowest && n <= kMaxChannels; }
@@ -72,9 +73,6 @@ bool latched_values(const char* reply, int i, int o, DWORD* input, DWORD* output
     return true;
 }
 
-// The digits of a one-digit field: channels and types that a longer number
-// would push into the next field of the command are refused.
-bool fits(int value, int limit) { return value >= 0 && value < limit; }
 
 // vam_ReadDO passes no input pointer, vam_ReadDI no output pointer.
 BOOL read_dio(HANDLE port, int slot, int i, int o, DWORD* input, DWORD* output) {
@@ -125,7 +123,7 @@ BOOL vam_WriteDO(HANDLE port, int slot, int count, DWORD value) {
     else if (count <= 16) command = vam::format("@%02X%04X", t.address, v);
     else command = vam::format("@%02X%08X", t.address, v);
     char reply[VAM_UART_REPLY_SIZE];
-    return vam::exchange(port, t, command, reply, kWriteRule);
+    return vam::exchange(port, t, command, reply, kRemoteData);
 }
 
 BOOL vam_WriteDOBit(HANDLE port, int slot, int count, int channel, int value) {
@@ -141,7 +139,7 @@ BOOL vam_WriteDOBit(HANDLE port, int slot, int count, int channel, int value) {
     const int digit = channel - 8 * group;
     char reply[VAM_UART_REPLY_SIZE];
     const std::string command = vam::format("#%02X%c%01d%02d", t.address, letter, digit, value);
-    return vam::exchange(port, t, command, reply, kWriteRule);
+    return vam::exchange(port, t, command, reply, kRemoteData);
 }
 
 BOOL vam_ReadDO(HANDLE port, int slot, int count, DWORD* value) {
@@ -165,9 +163,9 @@ BOOL vam_ReadDIOLatch(HANDLE port, int slot, int input_count, int output_count, 
     return read_latch(port, slot, input_count, output_count, latch_type, input, output);
 }
 
-BOOL vam_ClearDILatch(HANDLE port, int slot) { return simple_command(port, slot, "$%02XC", kAckRule); }
+BOOL vam_ClearDILatch(HANDLE port, int slot) { return simple_command(port, slot, "$%02XC", kRemoteAck); }
 
-BOOL vam_ClearDIOLatch(HANDLE port, int slot) { return simple_command(port, slot, "$%02XC", kAckRule); }
+BOOL vam_ClearDIOLatch(HANDLE port, int slot) { return simple_command(port, slot, "$%02XC", kRemoteAck); }
 
 BOOL vam_ReadDICNT(HANDLE port, int slot, int channel, int count, LONG* value) {
     Target t;
@@ -190,7 +188,7 @@ BOOL vam_ClearDICNT(HANDLE port, int slot, int channel, int count) {
     const std::string command =
         count <= 16 ? vam::format("$%02XC%01X", t.address, channel) : vam::format("$%02XC%02X", t.address, channel);
     char reply[VAM_UART_REPLY_SIZE];
-    return vam::exchange(port, t, command, reply, kAckRule);
+    return vam::exchange(port, t, command, reply, kRemoteAck);
 }
 
 }  // extern "C"

@@ -28,6 +28,16 @@ struct ReplyRule {
     char remote = 0;
 };
 
+inline constexpr ReplyRule kEither{};
+inline constexpr ReplyRule kRemoteData{0, '>'};  // the remote route wants ">"
+inline constexpr ReplyRule kRemoteAck{0, '!'};    // the remote route wants "!"
+inline constexpr ReplyRule kMustAck{'!', '!'};
+inline constexpr ReplyRule kMustData{'>', '>'};
+
+// Whether a channel, count or type fits its field of the command (0 to
+// limit - 1): a longer number would run into the next field.
+constexpr bool fits(int value, int limit) { return value >= 0 && value < limit; }
+
 // One command and its reply. False with the reason stored when the exchange
 // fails, when the reply begins with neither '>' nor '!', or when it breaks
 // the rule of its route.

@@ -104,12 +104,15 @@ std::optional<std::string> VeskModule::answer(std::string_view command) {
     if (lead != '@' && lead != '#' && lead != '$') return std::nullopt;
     std::uint32_t address = 0;
     if (!parse_hex(command.substr(1, 2), address) || address != rig_.address) return std::nullopt;
-    using Handler = std::string (VeskModule::*)(char, std::string_view);
-    static constexpr Handler kHandlers[] = {&VeskModule::digital, &VeskModule::analog_in, &VeskModule::analog_out,
-                                            &VeskModule::counters};
     const std::string_view body = command.substr(3);
     if (lead == '$' && body == "M") return "!" + hex(rig_.address, 2) + kName[static_cast<int>(rig_.kind)];
-    return (this->*kHandlers[static_cast<int>(rig_.kind)])(lead, body);
+    switch (rig_.kind) {
+    case VeskKind::Digital: return digital(lead, body);
+    case VeskKind::AnalogIn: return analog_in(lead, body);
+    case VeskKind::AnalogOut: return analog_out(lead, body);
+    case VeskKind::Counter: return counters(lead, body);
+    }
+    return refusal();
 }
 
 VeskReply VeskModule::frame(std::string reply) const {

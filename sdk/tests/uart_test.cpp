@@ -1,6 +1,8 @@
 // The serial layer: opening from connection strings, the port table,
 // commands with checksum and terminator, replies read on the clock.
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "sdk/tests/serial_fixture.h"
 
@@ -310,6 +312,36 @@ TEST_F(UartTest, ModuleExistsAsksTheAddressOnThePortsLine) {
     EXPECT_FALSE(VAM(sdk, vam_ModuleExists)(network, 0x103)) << "no address beyond two digits";
     EXPECT_EQ(remote(3).received(), "$03M\r$0AM\r$20M\r");
     EXPECT_EQ(sdk.machine().board().backplane().state().routing, routing_before) << "the line is not rerouted";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace sdktest;
+
+// Two threads on two ports at once: the port table is shared, each
+// thread's error code is its own.
+TEST_F(SerialSdk, ThreadsExchangeOnTwoPortsAtOnce) {
+    remote(3).set_outputs(0x1234);
+    hw::VeskFaults silent;
+    silent.silent = true;
+    local(2).set_faults(silent);
+    std::atomic<int> good{0};
+    std::thread reader([&] {
+        for (int i = 0; i < 50; ++i) {
+            DWORD v = 0;
+            if (VAM(sdk, vam_ReadDO)(network, 0x1003, 16, &v) && v == 0x1234) ++good;
+        }
+        EXPECT_EQ(VAM(sdk, vam_GetLastError)(), 0u);
+    });
+    for (int i = 0; i < 20; ++i) {
+        DWORD v = 0;
+        EXPECT_FALSE(VAM(sdk, vam_ReadDO)(backplane, 2, 16, &v));
+        EXPECT_EQ(error(), VAM_ERR_UART_TIMEOUT);
+    }
+    reader.join();
+    EXPECT_EQ(good.load(), 50);
 }
 
 }  // namespace
