@@ -191,8 +191,11 @@ void ComPort::start_transmitter(Lock&) {
     transmitting_ = true;
     on_wire_ = tx_.front();
     tx_.pop_front();
+    // Frames follow one another without a pause, counted from where the
+    // last one ended, not from whenever its event happened to run.
+    frame_end_ = std::max(frame_end_, now()) + hw::byte_time(framing());
     const std::uint64_t generation = generation_;
-    machine_.clock().schedule_after(hw::byte_time(framing()), [weak = weak_from_this(), generation] {
+    machine_.clock().schedule_at(frame_end_, [weak = weak_from_this(), generation] {
         if (auto port = weak.lock()) port->transmit(generation);
     });
 }

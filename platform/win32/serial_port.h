@@ -82,6 +82,7 @@ private:
     std::deque<std::uint8_t> tx_;
     bool transmitting_ = false;
     std::uint8_t on_wire_ = 0;
+    hw::Nanos frame_end_ = 0;  // when the frame of the byte on the wire ends
     std::string transmitted_;
     ComPortFaults faults_;
 };
