@@ -29,7 +29,13 @@ BEGIN_MESSAGE_MAP(CMovraDlg, CDialog)
 END_MESSAGE_MAP()
 
 CMovraDlg::CMovraDlg(const MotionApi& api, int cardCount, CWnd* parent)
-    : CDialog(IDD_TAVRO_MOVRA_DIALOG, parent), ParamStore(api, cardCount), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
+    : CDialog(IDD_TAVRO_MOVRA_DIALOG, parent), ParamStore(api, cardCount),
+      // The window's own copy of the program icon, released with the window object.
+      m_hIcon(static_cast<HICON>(LoadImage(AfxGetResourceHandle(), IDR_MAINFRAME, IMAGE_ICON, 0, 0, 0))) {}
+
+CMovraDlg::~CMovraDlg() {
+    if (m_hIcon != nullptr) DestroyIcon(m_hIcon);
+}
 
 CMovraDlg* movra_main_window() { return dynamic_cast<CMovraDlg*>(AfxGetMainWnd()); }
 
@@ -54,9 +60,8 @@ BOOL CMovraDlg::OnInitDialog() {
     SetIcon(m_hIcon, FALSE);
     CenterWindow();
 
-    if (auto* picture = static_cast<CStatic*>(GetDlgItem(IDC_PICTURE))) {
-        picture->SetBitmap(LoadBitmap(AfxGetResourceHandle(), IDB_MOVRA_PICTURE));
-    }
+    auto* picture = static_cast<CStatic*>(GetDlgItem(IDC_PICTURE));
+    if (picture != nullptr && picture_.LoadBitmap(IDB_MOVRA_PICTURE)) picture->SetBitmap(picture_);
     configButton_.SetFlatFocus(TRUE, TRUE);
     const WorkingDialogs& dialogs = working_dialogs();
     struct Navigation {

@@ -10,6 +10,7 @@
 class CMovraDlg : public CDialog, public ParamStore {
 public:
     CMovraDlg(const MotionApi& api, int cardCount, CWnd* parent = nullptr);
+    ~CMovraDlg() override;
 
 #ifdef UNICODE
     void LoadConfigBin(const char16_t* path);
@@ -34,6 +35,7 @@ protected:
 
 private:
     CShadedButton interpolationButton_, basicButton_, configButton_;
+    CBitmap picture_;
     HICON m_hIcon;
     int timerId = -1;
     int chainToBasic = 0;
