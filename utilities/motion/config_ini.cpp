@@ -181,14 +181,18 @@ bool read_axis(const IniReader& in, char letter, E& e) {
 
 }  // namespace
 
+std::optional<std::string> ini_path_below(const char* windowsDirectory) {
+    char path[MAX_PATH];
+    const int n = std::snprintf(path, sizeof path, "%s\\system32\\TAVRO_Config.ini", windowsDirectory);
+    if (n < 0 || n >= MAX_PATH) return std::nullopt;
+    return std::string(path);
+}
+
 std::optional<std::string> default_ini_path() {
     char directory[MAX_PATH];
     const UINT length = GetWindowsDirectoryA(directory, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return std::nullopt;
-    char path[MAX_PATH];
-    const int n = std::snprintf(path, sizeof path, "%s\\system32\\TAVRO_Config.ini", directory);
-    if (n < 0 || n >= MAX_PATH) return std::nullopt;
-    return std::string(path);
+    return ini_path_below(directory);
 }
 
 void SaveConfigIni(const ParamStore& store, const char* path, const FileNotice& notice) {

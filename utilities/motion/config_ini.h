@@ -12,6 +12,8 @@
 // "<Windows directory>\system32\TAVRO_Config.ini", or nothing when that does
 // not fit a path.
 std::optional<std::string> default_ini_path();
+// The same file below a given Windows directory.
+std::optional<std::string> ini_path_below(const char* windowsDirectory);
 
 // Writes the file beside `path` under a temporary name and puts it in place
 // once every key is written; a failed write keeps the old file and is told.

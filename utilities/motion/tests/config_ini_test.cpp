@@ -33,6 +33,13 @@ AxisConfig edited_config() {
     return c;
 }
 
+TEST(ConfigIni, ADefaultPathBeyondThePathLimitIsNone) {
+    const std::string longest(MAX_PATH - 1 - std::string_view("\\system32\\TAVRO_Config.ini").size(), 'w');
+    EXPECT_EQ(ini_path_below(longest.c_str()), longest + "\\system32\\TAVRO_Config.ini");
+    EXPECT_EQ(ini_path_below((longest + "w").c_str()), std::nullopt);
+    EXPECT_EQ(ini_path_below(std::string(400, 'w').c_str()), std::nullopt);
+}
+
 TEST(ConfigIni, SaveWritesOneSectionPerCardAndTheKeysInOrder) {
     MovraRig rig(kXp, rig_with_cards(kXp.kind, {2}));
     ParamStore store(rig.api, rig.open_cards());
