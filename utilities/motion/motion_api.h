@@ -2,7 +2,7 @@
 // platform, each export imported by its ordinal in that build.
 #pragma once
 
-#include "tavro_api.h"
+#include "utilities/common/motion_import.h"
 
 #define MOVRA_MOTION_CALLS(X)                                                                                   \
     X(tavro_scan) X(tavro_get_cardinfo) X(tavro_open_all) X(tavro_close_all) X(tavro_reset)                    \
@@ -15,12 +15,8 @@
     X(tavro_get_mdi_status) X(tavro_get_out1_status) X(tavro_get_error_status)
 
 struct MotionApi {
-#define MOVRA_MOTION_FIELD(name) decltype(&::name) name = nullptr;
-    MOVRA_MOTION_CALLS(MOVRA_MOTION_FIELD)
-#undef MOVRA_MOTION_FIELD
+    MOVRA_MOTION_CALLS(TAVRO_IMPORT_FIELD)
 };
-
-enum class MotionLibraryBuild { Xp, Selvo };
 
 // Loads the library of `build` ("tavrof_DLL" or "tavro_dll") and resolves
 // every call by ordinal. Returns the loaded module, or null (nothing left
