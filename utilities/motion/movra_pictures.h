@@ -1,18 +1,11 @@
 // The utility's pictures, shared by both builds' resource sets.
 #pragma once
 
-#include <span>
-#include <string_view>
-
-#include "platform/ui/resources.h"
+#include "utilities/common/picture.h"
 
 namespace movra {
 
-struct Picture {
-    int width, height;
-    std::span<const tavro::ui::PaletteKey> palette;
-    std::span<const std::string_view> rows;
-};
+using utility::Picture;
 
 // The main window's banner: the product name beside an X-Y path.
 extern const Picture kBanner;

@@ -43,9 +43,7 @@ constexpr DialogTemplate kDialogs[] = {
 constexpr tavro::ui::StringResource kStrings[] = {
     {IDS_PANE_FIRST, " "}, {IDS_PANE_SECOND, " "}, {IDS_PANE_THIRD, " "}};
 
-PictureResource picture(int id, std::string_view name, const movra::Picture& p) {
-    return {id, name, p.width, p.height, p.palette, p.rows};
-}
+using utility::picture;
 
 const PictureResource kIcons[] = {
     picture(IDR_MAINFRAME, "IDR_MAINFRAME", movra::kAppIcon),

@@ -1,18 +1,11 @@
 // Vorpan's pictures, shared by both builds' resource sets.
 #pragma once
 
-#include <span>
-#include <string_view>
-
-#include "platform/ui/resources.h"
+#include "utilities/common/picture.h"
 
 namespace vorpan {
 
-struct Picture {
-    int width, height;
-    std::span<const tavro::ui::PaletteKey> palette;
-    std::span<const std::string_view> rows;
-};
+using utility::Picture;
 
 // The program: a panel of lamps, lit and unlit.
 extern const Picture kAppIcon;

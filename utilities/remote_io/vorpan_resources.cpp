@@ -82,9 +82,7 @@ constexpr DialogTemplate kDialogs[] = {
 constexpr tavro::ui::StringResource kStrings[] = {
     {IDS_PANE_FIRST, " "}, {IDS_PANE_SECOND, " "}, {IDS_PANE_THIRD, " "}};
 
-PictureResource picture(int id, std::string_view name, const vorpan::Picture& p) {
-    return {id, name, p.width, p.height, p.palette, p.rows};
-}
+using utility::picture;
 
 const PictureResource kIcons[] = {
     picture(IDI_APP_ICON, "IDI_APP_ICON", vorpan::kAppIcon),

@@ -32,13 +32,8 @@ constexpr const char* kCaption = "tavro_Movra";
 constexpr const char* kMainWindow = "IDD_TAVRO_MOVRA_DIALOG";
 constexpr const char* kButtons[] = {"IDC_CONFIGURATION", "IDC_BASIC_OPERATION", "IDC_INTERPOLATION"};
 
-// Opens a card's device as another program would hold it (the CE driver's
-// instance of slot s is ZEV<s + 1>).
-HANDLE hold_card(int slot) {
-    const std::string name = kBuild.library == MotionLibraryBuild::Xp ? "\\\\.\\tavrof-" + std::to_string(slot)
-                                                                       : "ZEV" + std::to_string(slot + 1) + ":";
-    return CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-}
+// Opens a card's device as another program would hold it.
+HANDLE hold_card(int slot) { return utiltest::hold_card(kBuild.kind, slot); }
 
 // The working dialogs as scripted stand-ins: each records how it was
 // opened and ends with the code the test gives it.

@@ -13,6 +13,7 @@
 
 #include "library/tests/rig_library.h"
 #include "platform/boot/test_controller.h"
+#include "utilities/common/tests/card_devices.h"
 #include "utilities/motion/config_entry.h"
 #include "utilities/motion/motion_api.h"
 #include "utilities/motion/param_store.h"
@@ -36,12 +37,7 @@ inline constexpr MovraBuild kBuilds[] = {kXp, kSelvo};
 inline void PrintTo(const MovraBuild& build, std::ostream* os) { *os << build.name; }
 inline std::string build_name(const testing::TestParamInfo<MovraBuild>& info) { return info.param.name; }
 
-// A rig of this build's kind with TavroF cards in `slots` only.
-inline hw::Rig rig_with_cards(hw::PlatformKind kind, std::initializer_list<int> slots) {
-    std::string text = std::string("platform = \"") + std::string(hw::to_string(kind)) + "\"\n";
-    for (int s : slots) text += "[slot." + std::to_string(s) + "]\nmodule = \"tavrof\"\n";
-    return hw::parse_rig(text, "<test rig>");
-}
+using utiltest::rig_with_cards;
 
 // One request as the driver received it: its number and words w2 to w5.
 struct Request {
@@ -54,18 +50,7 @@ inline void PrintTo(const Request& r, std::ostream* os) {
         << std::dec << "}";
 }
 
-// Puts the recorder in front of every card device of the booted controller,
-// before a library opens them.
-inline std::shared_ptr<libtest::Recorder> record_card_requests(KorvxPlatform requests) {
-    auto recorder = std::make_shared<libtest::Recorder>(requests);
-    for (const std::string& name : platform::device_names()) {
-        if (name.rfind("tavrof-", 0) != 0 && name.rfind("ZEV", 0) != 0) continue;
-        auto inner = platform::find_device(name);
-        platform::unregister_device(name);
-        platform::register_device(name, std::make_shared<libtest::RecordingDevice>(inner, recorder));
-    }
-    return recorder;
-}
+using utiltest::record_card_requests;
 
 class MovraRig {
 public:

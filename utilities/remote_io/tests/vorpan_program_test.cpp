@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "library/tests/rig_library.h"
 #include "platform/boot/test_controller.h"
 #include "platform/hw/modules.h"
 #include "platform/ui/test_driver.h"
 #include "utilities/common/startup_texts.h"
+#include "utilities/common/tests/card_devices.h"
 #include "utilities/remote_io/remote_io_app.h"
 
 namespace {
@@ -39,36 +39,12 @@ const std::vector<std::string> kBlankPanes = {" ", " ", " "};
 std::string lamp(const char* kind, int n) { return std::string("IDC_DI_LAMP_") + kind + std::to_string(n); }
 std::string box(int n) { return "IDC_DO_BIT" + std::to_string(n); }
 
-// Opens a card's device as another program would hold it (the CE driver's
-// instance of slot s is ZEV<s + 1>).
-HANDLE hold_card(int slot) {
-    const std::string name =
-        kKind == hw::PlatformKind::BranoXpe ? "\\\\.\\tavrof-" + std::to_string(slot) : "ZEV" + std::to_string(slot + 1) + ":";
-    return CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-}
-
-// Puts the recorder in front of every card device, before the program opens them.
-std::shared_ptr<libtest::Recorder> record_card_requests() {
-    auto recorder = std::make_shared<libtest::Recorder>(kRequests);
-    for (const std::string& name : platform::device_names()) {
-        if (name.rfind("tavrof-", 0) != 0 && name.rfind("ZEV", 0) != 0) continue;
-        auto inner = platform::find_device(name);
-        platform::unregister_device(name);
-        platform::register_device(name, std::make_shared<libtest::RecordingDevice>(inner, recorder));
-    }
-    return recorder;
-}
-
-hw::Rig rig_with_cards(std::initializer_list<int> slots) {
-    std::string text = std::string("platform = \"") + std::string(hw::to_string(kKind)) + "\"\n";
-    for (int s : slots) text += "[slot." + std::to_string(s) + "]\nmodule = \"tavrof\"\n";
-    return hw::parse_rig(text, "<test rig>");
-}
+HANDLE hold_card(int slot) { return utiltest::hold_card(kKind, slot); }
 
 class Vorpan : public testing::Test {
 protected:
     explicit Vorpan(hw::Rig rig = hw::default_rig(kKind))
-        : controller(std::move(rig)), recorder(record_card_requests()), driver(controller) {}
+        : controller(std::move(rig)), recorder(utiltest::record_card_requests(kRequests)), driver(controller) {}
 
     hw::TavroFModule& card(int slot) { return *controller->machine().tavrof(slot); }
 
@@ -322,7 +298,7 @@ TEST_F(Vorpan, AnItemThatNamesNoListedCardSelectsNoCard) {
 
 class VorpanWithoutCards : public Vorpan {
 protected:
-    VorpanWithoutCards() : Vorpan(rig_with_cards({})) {}
+    VorpanWithoutCards() : Vorpan(utiltest::rig_with_cards(kKind, {})) {}
 };
 
 TEST_F(VorpanWithoutCards, SaysSoAndOpensAnEmptyDialogThatAsksNothing) {
