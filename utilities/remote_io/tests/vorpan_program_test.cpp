@@ -134,6 +134,16 @@ TEST_F(Vorpan, AGroupsInputWordReachesTheLampsThroughReadsOfThatGroupOnly) {
     }
 }
 
+TEST_F(Vorpan, TheKeyboardAloneChoosesAnInputGroup) {
+    card(1).set_vorbus_input(15, 0xF0F3);
+    driver.start(app);
+    driver.tab();
+    EXPECT_EQ(driver.focus_name(), "IDC_DI_GROUP");
+    driver.key(VK_UP);  // from "None" to the last group
+    EXPECT_EQ(driver.text("IDC_DI_GROUP"), "SA15");
+    EXPECT_EQ(lamps(), 0xF0F3u);
+}
+
 TEST_F(Vorpan, DoOutputPutsTheTickedWordOnTheChosenGroupAndNothingBefore) {
     driver.start(app);
     EXPECT_FALSE(driver.enabled("IDC_DO_OUTPUT"));

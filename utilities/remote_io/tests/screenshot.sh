@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Vorpan in a real window on a virtual display: starts Xvfb and the program on
+# a fresh controller whose first card has a pattern on input group SA15,
+# chooses that group from the keyboard (Tab to the input-group list, Up from
+# "None"), takes a screenshot and checks that lit and unlit lamps are on it,
+# then closes the window with Escape and expects a clean end.
+# Usage: screenshot.sh <program> <platform kind> <window caption> <png>
+set -euo pipefail
+program=$1 kind=$2 caption=$3 png=$4
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+display=":$(( 90 + RANDOM % 400 ))"
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${server:-}" ] && kill "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Group SA15 of the card in slot 1: ten of its sixteen inputs on.
+cat >"$work/rig.toml" <<RIG
+platform = "$kind"
+[slot.1]
+module = "tavrof"
+vorbus_inputs = [0, 0, 0, 0, 0, 0, 0, 0xF0F3]
+[slot.2]
+module = "tavrof"
+RIG
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+
+DISPLAY=$display TAVRO_STATE=$work/state TAVRO_RIG=$work/rig.toml "$program" &
+app=$!
+window=$(DISPLAY=$display timeout 20 xdotool search --sync --name "^${caption}\$" | head -1)
+sleep 1
+DISPLAY=$display xdotool windowactivate --sync "$window" 2>/dev/null || true
+DISPLAY=$display xdotool key --window "$window" Tab Up
+sleep 1
+import -display "$display" -window root "$png"
+
+# The lamps' faces: the lit green and the unlit dark green of their icons.
+lit=$(convert "$png" -fill black +opaque 'rgb(40,220,60)' -fill white -opaque 'rgb(40,220,60)' \
+  -format '%[fx:int(mean*w*h)]' info:)
+unlit=$(convert "$png" -fill black +opaque 'rgb(48,72,52)' -fill white -opaque 'rgb(48,72,52)' \
+  -format '%[fx:int(mean*w*h)]' info:)
+echo "lit lamp pixels: $lit, unlit lamp pixels: $unlit"
+[ "$lit" -gt 500 ] || { echo "no lit lamps are on the screen" >&2; exit 1; }
+[ "$unlit" -gt 200 ] || { echo "no unlit lamps are on the screen" >&2; exit 1; }
+[ "$lit" -gt "$unlit" ] || { echo "fewer lit than unlit lamps: the input word is not shown" >&2; exit 1; }
+
+DISPLAY=$display xdotool key --window "$window" Escape 2>/dev/null || DISPLAY=$display xdotool key Escape
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then echo "Escape did not close the window" >&2; exit 1; fi
+wait "$app"
+app=
