@@ -155,21 +155,10 @@ LRESULT button_proc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
         mark_dirty(w);
         d.changed(w, ChangeStyle);
         return 0;
-    case BM_SETIMAGE: {
-        LRESULT old = 0;
-        if (wParam == IMAGE_ICON) {
-            old = reinterpret_cast<LRESULT>(w.image_icon);
-            w.image_icon = reinterpret_cast<HICON>(lParam);
-        } else {
-            old = reinterpret_cast<LRESULT>(w.image_bitmap);
-            w.image_bitmap = reinterpret_cast<HBITMAP>(lParam);
-        }
-        mark_dirty(w);
-        d.changed(w, ChangeImage);
-        return old;
-    }
+    case BM_SETIMAGE:
+        return set_image(w, wParam, lParam);
     case BM_GETIMAGE:
-        return wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(w.image_icon) : reinterpret_cast<LRESULT>(w.image_bitmap);
+        return get_image(w, wParam);
     case WM_GETDLGCODE:
         return dialog_code(w);
     case WM_PAINT:

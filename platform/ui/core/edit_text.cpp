@@ -6,9 +6,7 @@
 
 namespace tavro::ui {
 
-namespace {
-
-std::u32string decode(const std::string& utf8) {
+std::u32string utf32_of(const std::string& utf8) {
     std::u32string out;
     for (std::size_t i = 0; i < utf8.size();) {
         unsigned char c = static_cast<unsigned char>(utf8[i]);
@@ -22,6 +20,10 @@ std::u32string decode(const std::string& utf8) {
     }
     return out;
 }
+
+namespace {
+
+std::u32string decode(const std::string& utf8) { return utf32_of(utf8); }
 
 std::string encode(const std::u32string& text) {
     std::string out;

@@ -14,6 +14,7 @@ struct EditResult {
 };
 
 std::size_t char_count(const std::string& utf8);
+std::u32string utf32_of(const std::string& utf8);
 EditResult edit_char(Window& w, char32_t c, bool digits_only);
 EditResult edit_key(Window& w, UINT vk, bool shift);
 EditResult edit_replace_selection(Window& w, const std::string& utf8);

@@ -1,5 +1,6 @@
 // User input, queued as the platform queues it: what a test injects and what
 // a real window raises.
+#include "platform/ui/core/edit_text.h"
 #include "platform/ui/core/state.h"
 #include "platform/ui/core/tree.h"
 
@@ -83,16 +84,7 @@ void key(UINT vk, bool shift) {
 void type(std::string_view utf8) {
     HWND focus = ::GetFocus();
     if (focus == nullptr) return;
-    for (std::size_t i = 0; i < utf8.size();) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-        }
-        post(focus, WM_CHAR, cp, 1);
-        i += static_cast<std::size_t>(n);
-    }
+    for (char32_t c : utf32_of(std::string(utf8))) post(focus, WM_CHAR, c, 1);
 }
 
 void choose(HWND combo, int index) {

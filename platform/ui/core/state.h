@@ -256,5 +256,9 @@ Window* next_group_item(Window& dialog, Window* from, bool previous);
 bool takes_input(const Window& w);
 POINT screen_origin(const Window& w);
 void mark_dirty(Window& w);
+// The icon or bitmap a static or button shows (BM_SETIMAGE, STM_SETIMAGE):
+// sets the one of `type` and answers the previous one.
+LRESULT set_image(Window& w, WPARAM type, LPARAM image);
+LRESULT get_image(const Window& w, WPARAM type);
 
 }  // namespace tavro::ui

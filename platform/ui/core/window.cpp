@@ -43,6 +43,22 @@ void mark_dirty(Window& w) {
     w.dirty = true;
 }
 
+LRESULT set_image(Window& w, WPARAM type, LPARAM image) {
+    LRESULT old = get_image(w, type);
+    if (type == IMAGE_ICON) {
+        w.image_icon = reinterpret_cast<HICON>(image);
+    } else {
+        w.image_bitmap = reinterpret_cast<HBITMAP>(image);
+    }
+    mark_dirty(w);
+    Desktop::get().changed(w, ChangeImage);
+    return old;
+}
+
+LRESULT get_image(const Window& w, WPARAM type) {
+    return type == IMAGE_ICON ? reinterpret_cast<LRESULT>(w.image_icon) : reinterpret_cast<LRESULT>(w.image_bitmap);
+}
+
 void set_text(Window& w, std::string utf8) {
     w.text = std::move(utf8);
     mark_dirty(w);

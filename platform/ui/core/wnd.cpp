@@ -393,22 +393,25 @@ CWnd* CWnd::GetCapture() {
 DWORD CWnd::GetStyle() const { return static_cast<DWORD>(GetWindowLong(m_hWnd, GWL_STYLE)); }
 DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(GetWindowLong(m_hWnd, GWL_EXSTYLE)); }
 
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swp_flags) {
-    DWORD old = GetStyle();
+namespace {
+
+BOOL modify(CWnd& wnd, int index, DWORD remove, DWORD add, UINT swp_flags) {
+    DWORD old = static_cast<DWORD>(GetWindowLong(wnd.m_hWnd, index));
     DWORD now = (old & ~remove) | add;
     if (now == old) return FALSE;
-    SetWindowLong(m_hWnd, GWL_STYLE, static_cast<LONG>(now));
-    if (swp_flags != 0) SetWindowPos(nullptr, 0, 0, 0, 0, swp_flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowLong(wnd.m_hWnd, index, static_cast<LONG>(now));
+    if (swp_flags != 0) {
+        wnd.SetWindowPos(nullptr, 0, 0, 0, 0, swp_flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return TRUE;
 }
 
+}  // namespace
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swp_flags) { return modify(*this, GWL_STYLE, remove, add, swp_flags); }
+
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swp_flags) {
-    DWORD old = GetExStyle();
-    DWORD now = (old & ~remove) | add;
-    if (now == old) return FALSE;
-    SetWindowLong(m_hWnd, GWL_EXSTYLE, static_cast<LONG>(now));
-    if (swp_flags != 0) SetWindowPos(nullptr, 0, 0, 0, 0, swp_flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return TRUE;
+    return modify(*this, GWL_EXSTYLE, remove, add, swp_flags);
 }
 
 HICON CWnd::SetIcon(HICON icon, BOOL big) {
