@@ -65,6 +65,9 @@ struct MessageRecord {
     bool operator==(const MessageRecord&) const = default;
 };
 
+// Declare the program's objects (its application, its dialog) before the
+// driver: the driver ends the program when it goes, and the program must
+// still have them then.
 class TestDriver {
 public:
     explicit TestDriver(platform::TestController& controller);
@@ -78,7 +81,8 @@ public:
     void start(CWinApp& app);
     void start(std::function<void()> program);
     bool finished() const;
-    // What InitInstance returned (after finished()).
+    // The program's exit code, as the class library's entry gives it
+    // (ExitInstance's result), once a started application has ended.
     std::optional<int> result() const;
 
     // ---- steps, each run until the innermost loop is idle ----

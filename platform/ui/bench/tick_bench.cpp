@@ -15,9 +15,9 @@ constexpr tavro::hw::Nanos kPeriod = tavro::hw::milliseconds(100);
 
 double seconds_per_tick(bool live, int ticks) {
     tavro::platform::TestController controller;
-    tavro::ui::TestDriver ui(controller);
     CSampleApp app;
     app.live_readouts = live;
+    tavro::ui::TestDriver ui(controller);
     ui.start(app);
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < ticks; ++i) ui.advance(kPeriod);

@@ -10,8 +10,10 @@ namespace tavro::ui {
 namespace {
 
 // Every live object, so that a stale or foreign handle is refused.
+// The registries live as long as the process (never destroyed at exit,
+// while objects may still be in use by other static objects' destructors).
 std::set<const void*>& live() {
-    static std::set<const void*> objects;
+    static auto& objects = *new std::set<const void*>;
     return objects;
 }
 
@@ -100,7 +102,7 @@ void DcObject::put(int x, int y, COLORREF c) {
 namespace {
 
 std::set<DcObject*>& live_dcs() {
-    static std::set<DcObject*> dcs;
+    static auto& dcs = *new std::set<DcObject*>;
     return dcs;
 }
 
@@ -196,7 +198,7 @@ BitmapObject* bitmap_object(HBITMAP bitmap) {
 namespace {
 
 std::set<IconObject*>& live_icons() {
-    static std::set<IconObject*> icons;
+    static auto& icons = *new std::set<IconObject*>;
     return icons;
 }
 
@@ -272,7 +274,7 @@ COLORREF GetSysColor(int index) {
 }
 
 HBRUSH GetSysColorBrush(int index) {
-    static std::map<int, BrushObject*> brushes;
+    static auto& brushes = *new std::map<int, BrushObject*>;
     auto& b = brushes[index];
     if (b == nullptr) {
         b = make<BrushObject>(GetSysColor(index));
@@ -428,7 +430,7 @@ UINT SetDIBColorTable(HDC handle, UINT start, UINT count, const RGBQUAD* colours
 }
 
 HICON LoadIcon(HINSTANCE, int resource_id) {
-    static std::map<int, IconObject*> shared;
+    static auto& shared = *new std::map<int, IconObject*>;
     auto& icon = shared[resource_id];
     if (icon != nullptr && icon_object(reinterpret_cast<HICON>(icon)) != nullptr) return reinterpret_cast<HICON>(icon);
     const PictureResource* picture = find_icon(resource_id);

@@ -189,8 +189,7 @@ TestDriver::~TestDriver() {
 }
 
 void TestDriver::start(CWinApp& app) {
-    impl_->start([&app] { run_application(app); });
-    if (finished()) impl_->result = 0;
+    impl_->start([this, &app] { impl_->result = run_application(app); });
 }
 
 void TestDriver::start(std::function<void()> program) { impl_->start(std::move(program)); }

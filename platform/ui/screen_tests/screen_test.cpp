@@ -121,8 +121,8 @@ TEST_F(ScreenTest, RealInputRaisesTheSameNotificationsAsTheHeadlessRun) {
     std::vector<std::string> headless;
     {
         platform::TestController controller;
-        TestDriver ui(controller);
         CSampleApp app;
+        TestDriver ui(controller);
         ui.record({"IDD_SAMPLE"});
         ui.start(app);
         ui.click("IDC_ENABLE");

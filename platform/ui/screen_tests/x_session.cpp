@@ -76,7 +76,13 @@ XSession::~XSession() {
 void XSession::start_sample(const std::filesystem::path& state_dir, const std::filesystem::path& log) {
     const char* bin = std::getenv("TAVRO_BIN");
     std::string program = std::string(bin == nullptr ? "." : bin) + "/tavro_ui_sample_app";
-    sample_ = spawn({program}, {"DISPLAY=" + display_, "TAVRO_STATE=" + state_dir.string(), "TAVRO_UI_LOG=" + log.string()});
+    // In a sanitizer build the font and X libraries' own allocations kept
+    // until exit are not the program's leaks.
+    std::filesystem::create_directories(state_dir);
+    std::filesystem::path suppressions = state_dir / "lsan.supp";
+    std::ofstream(suppressions) << "leak:libfontconfig\nleak:libX11\nleak:libXft\nleak:libfltk\n";
+    sample_ = spawn({program}, {"DISPLAY=" + display_, "TAVRO_STATE=" + state_dir.string(), "TAVRO_UI_LOG=" + log.string(),
+                                "LSAN_OPTIONS=suppressions=" + suppressions.string()});
     xdotool("search --sync --onlyvisible --name 'Sample dialog'");
     // Let the first paints finish.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

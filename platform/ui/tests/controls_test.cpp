@@ -13,8 +13,8 @@ protected:
     void SetUp() override { ui.start([this] { dialog.DoModal(); }); }
 
     platform::TestController controller;
-    TestDriver ui{controller};
     CRulesDlg dialog;
+    TestDriver ui{controller};
 };
 
 struct IntCase {

@@ -48,9 +48,9 @@ protected:
     }
 
     platform::TestController controller;
-    TestDriver ui{controller};
     CRulesDlg dialog;
     INT_PTR result = 0;
+    TestDriver ui{controller};
 };
 
 TEST_F(RulesTest, EditChangeOnEveryKeystrokeAndEveryProgramWriteEvenWithTheSameText) {

@@ -113,10 +113,10 @@ protected:
 
 TEST(ModalTest, MessageBoxesBeforeAnyWindowAndInsideInitDialog) {
     platform::TestController controller;
-    TestDriver ui(controller);
     CAskingDlg dialog;
     int first = 0;
     INT_PTR result = 0;
+    TestDriver ui(controller);
     ui.start([&] {
         first = AfxMessageBox(_T("Starting"));
         result = dialog.DoModal();

@@ -25,8 +25,8 @@ TEST(RandomInputTest, EveryModalLevelEndsAndNothingBreaks) {
     constexpr UINT kKeys[] = {VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_SPACE, VK_BACK, VK_DELETE, VK_HOME, VK_END, VK_RETURN};
     for (unsigned seed : {1u, 2u, 3u}) {
         platform::TestController controller;
-        TestDriver ui(controller);
         CSampleApp app;
+        TestDriver ui(controller);
         ui.start(app);
         std::mt19937 random(seed);
         std::size_t deepest = 0;

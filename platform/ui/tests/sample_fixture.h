@@ -12,9 +12,10 @@ class SampleTest : public ::testing::Test {
 protected:
     void SetUp() override { ui.start(app); }
 
+    // The program's objects outlive the driver, which ends the program.
     platform::TestController controller;
-    TestDriver ui{controller};
     CSampleApp app;
+    TestDriver ui{controller};
 };
 
 inline constexpr hw::Nanos kTick = hw::milliseconds(100);

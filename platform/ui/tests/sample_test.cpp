@@ -18,6 +18,7 @@ TEST_F(SampleTest, OpensWithItsTemplateAndEndsWithEscape) {
     EXPECT_EQ(ui.entries("IDC_MODE"), (std::vector<std::string>{"  SA8", "1/1 AB phase", "Pulse/Dir"}));
     ui.escape();
     EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(ui.result(), 0);
     EXPECT_EQ(app.main_result, IDCANCEL);
     ASSERT_EQ(ui.end_codes().size(), 1u);
     EXPECT_EQ(ui.end_codes()[0].code, IDCANCEL);
