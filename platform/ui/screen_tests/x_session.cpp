@@ -47,17 +47,19 @@ XSession::XSession() {
     for (const char* tool : {"Xvfb", "xdotool", "import", "convert"}) {
         if (!have(tool)) throw std::runtime_error(std::string(tool) + " is not installed (scripts/setup installs it)");
     }
-    // A display number of our own: the first free one from 90 on.
-    for (int n = 90 + static_cast<int>(::getpid() % 50);; ++n) {
-        if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-            std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-            continue;
-        }
-        display_ = ":" + std::to_string(n);
-        break;
-    }
-    server_ = spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
-    std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+    // Xvfb picks a free display number itself and tells it through a pipe,
+    // so that tests running at the same time never share a display.
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("no pipe for Xvfb");
+    server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+    ::close(fds[1]);
+    std::string number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (number.empty()) throw std::runtime_error("Xvfb did not start");
+    display_ = ":" + number;
+    std::string socket = "/tmp/.X11-unix/X" + number;
     for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!std::filesystem::exists(socket)) throw std::runtime_error("Xvfb did not start on " + display_);
 }
