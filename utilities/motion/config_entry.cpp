@@ -4,6 +4,8 @@ namespace {
 
 using Entry = tavro::config::AxisConfigEntry;
 
+constexpr std::uint16_t kFilterGroupBits = 0x1F;
+
 // The settings a file entry holds in one byte each, beside the stored field.
 struct ByteField {
     std::int32_t AxisConfig::*stored;
@@ -57,7 +59,9 @@ void store_entry(AxisConfig& c, const Entry& e) {
         c.slimitMinus = e.slimitMinus;
     }
     store_bytes(kInputFields, c, e);
-    c.filterMode = e.filterMode;
+    // Only bits 0 to 4 name an input group: the filter setter refuses the
+    // others, and no check box could clear them.
+    c.filterMode = e.filterMode & kFilterGroupBits;
     for (int i = 0; i < 5; ++i) c.filterInputs[i] = (e.filterMode >> i) & 1;
     c.delayTime = e.delayTime;
 }
