@@ -66,7 +66,9 @@ struct ScriptedDialogs {
 class MovraProgram : public testing::Test {
 protected:
     explicit MovraProgram(hw::Rig rig = hw::default_rig(kBuild.kind))
-        : controller(std::move(rig)), recorder(record_card_requests(kBuild.requests)), driver(controller) {}
+        : controller(std::move(rig)), recorder(record_card_requests(kBuild.requests)), driver(controller) {
+        working_dialogs() = WorkingDialogs{};  // the main window on its own unless a test scripts the dialogs
+    }
     ~MovraProgram() override { working_dialogs() = WorkingDialogs{}; }
 
     void script_dialogs(std::vector<INT_PTR> ends) {

@@ -1,0 +1,36 @@
+# Sourced by the screenshot tests: checks the tools, starts Xvfb on a display
+# of its own and the program on a fresh controller, and stops both on exit.
+# Sets $display and $app; expects $program and $kind.
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+display=":$(( 90 + RANDOM % 800 ))"
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${server:-}" ] && kill "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+
+DISPLAY=$display TAVRO_STATE=$work/state TAVRO_PLATFORM=$kind "$program" &
+app=$!
+
+# Counts the pixels of the dialog face and the bluish (shaded) pixels of $png.
+count_pixels() {
+  face=$(convert "$png" -fill black +opaque 'rgb(212,208,200)' -fill white -opaque 'rgb(212,208,200)' \
+    -format '%[fx:int(mean*w*h)]' info:)
+  shaded=$(convert "$png" -fx 'b > r + 2/255 ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:)
+  echo "dialog face pixels: $face, shaded button pixels: $shaded"
+}
+
+# Waits for the program to end after the last window closed.
+expect_end() {
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app" 2>/dev/null; then echo "Escape did not close the window" >&2; exit 1; fi
+  wait "$app"
+  app=
+}
