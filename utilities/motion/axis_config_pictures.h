@@ -2,11 +2,11 @@
 // card and axis, and the faces of its five command buttons.
 #pragma once
 
-#include "utilities/motion/movra_pictures.h"
+#include "utilities/common/picture.h"
 
 namespace axiscfg {
 
-using movra::Picture;
+using utility::Picture;
 
 // Servo output off (a grey switch) and on (a green one).
 extern const Picture kServoOffIcon, kServoOnIcon;

@@ -14,6 +14,7 @@ using tavro::ui::ControlClass;
 using tavro::ui::ControlTemplate;
 using tavro::ui::DialogTemplate;
 using tavro::ui::PictureResource;
+using utility::picture;
 using C = ControlClass;
 
 #ifdef UNICODE
@@ -110,10 +111,6 @@ constexpr DialogTemplate kDialogs[] = {
     {static_cast<int>(IDD_AXIS_CONFIG), "IDD_AXIS_CONFIG", "Axis Configuration", kDialogStyle, 0, 0, 0, kWidth,
      kHeight, kFont, 8, kControls},
 };
-
-PictureResource picture(int id, std::string_view name, const Picture& p) {
-    return {id, name, p.width, p.height, p.palette, p.rows};
-}
 
 const PictureResource kIcons[] = {
     picture(IDI_SERVO_OFF, "IDI_SERVO_OFF", kServoOffIcon),   picture(IDI_SERVO_ON, "IDI_SERVO_ON", kServoOnIcon),
