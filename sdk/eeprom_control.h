@@ -13,6 +13,20 @@ std::atomic<BYTE>& eeprom_control();
 // attach found another processor).
 HANDLE eeprom_mutex();
 
+// `EEP_Protect` held for the scope: one EEPROM bus user at a time, in every
+// process. Not held when attach made no mutex (another processor).
+class EepromLock {
+public:
+    EepromLock();
+    ~EepromLock();
+    EepromLock(const EepromLock&) = delete;
+    EepromLock& operator=(const EepromLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    bool held_ = false;
+};
+
 // Attach's set-up: the control byte written to the control port and its
 // mirror (only with port access granted), and `EEP_Protect` created or
 // opened once per process.

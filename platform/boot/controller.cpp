@@ -131,6 +131,8 @@ Controller::~Controller() = default;
 
 void Controller::start() {
     prepare_state_dir(state_dir_);
+    if (!machine_->board().keep_memories_in(state_dir_))
+        std::cerr << "the SRAM and EEPROM contents cannot be kept in " << state_dir_ << "\n";
     {
         // The installation runs once per state directory: later boots keep
         // what programs changed since (driver keys added or removed, values

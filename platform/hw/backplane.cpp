@@ -47,6 +47,11 @@ void Backplane::reset() {
     state_ = {};
 }
 
+std::uint8_t Backplane::sram_page() const {
+    std::lock_guard lock(mutex_);
+    return state_.sram_page;
+}
+
 BackplaneState Backplane::state() const {
     std::lock_guard lock(mutex_);
     return state_;

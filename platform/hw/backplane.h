@@ -57,6 +57,8 @@ public:
     void reset();
 
     BackplaneState state() const;
+    // The SRAM page the window at 0x7800 shows.
+    std::uint8_t sram_page() const;
     // Test switches: what the rig sets, changed while running.
     void set_dip_switch(std::uint8_t value);
     void set_slot_code(std::uint8_t code);

@@ -13,10 +13,18 @@ Board::Board(const Rig& rig, Clock& clock, PortBus& bus)
     : backplane_(rig.board, presence_of(rig)),
       watchdog_(clock),
       superio_(clock, rig.board),
+      sram_(backplane_),
       backplane_log_(&bus.map(kBackplanePort, kBackplanePorts, 1, backplane_)),
       watchdog_log_(&bus.map(kBackplaneWatchdogPort, 1, 1, watchdog_)),
-      superio_log_(&bus.map(kSuperIoPort, kSuperIoPorts, 1, superio_)) {
+      superio_log_(&bus.map(kSuperIoPort, kSuperIoPorts, 1, superio_)),
+      sram_log_(&bus.map(kSramWindowPort, kSramWindowPorts, 1, sram_)),
+      eeprom_log_(&bus.map(kEepromControlPort, 1, 1, eeprom_)) {
     if (const std::uint16_t refresh = superio_.refresh_port_address()) bus.map(refresh, 1, 1, superio_.refresh_port());
+}
+
+bool Board::keep_memories_in(const std::filesystem::path& dir) {
+    const bool sram = sram_.memory().keep_in(dir / "sram.bin");
+    return eeprom_.memory().keep_in(dir / "eeprom.bin") && sram;
 }
 
 }  // namespace tavro::hw

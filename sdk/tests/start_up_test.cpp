@@ -21,9 +21,10 @@ bool eeprom_mutex_exists() {
     return true;
 }
 
-// The EEPROM control port and its mirror, mapped before the SDK attaches.
+// The EEPROM control port (the board's EEPROM model) and its mirror, mapped
+// before the SDK attaches.
 struct EepromPorts {
-    explicit EepromPorts(LoadedSdk& sdk) : control(sdk.record(0xD800)), mirror(sdk.record(0xD8FF)) {}
+    explicit EepromPorts(LoadedSdk& sdk) : control(sdk.machine().board().eeprom_log()), mirror(sdk.record(0xD8FF)) {}
     hw::AccessLog& control;
     hw::AccessLog& mirror;
 };
