@@ -47,6 +47,7 @@ inline constexpr std::uint16_t kPortPresence = 0x7004;
 inline constexpr std::uint16_t kPortRetrigger = 0x7006;
 inline constexpr std::uint16_t kPortEnable0 = 0x7008;
 inline constexpr std::uint16_t kPortClear0 = 0x7009;
+inline constexpr std::uint16_t kPortBatteries = 0x700E;
 inline constexpr std::uint16_t kPortSramPage = 0x700F;
 inline constexpr std::uint16_t kPortSramWindow = 0x7800;
 inline constexpr std::uint16_t kPortMasterEnable = 0x7022;

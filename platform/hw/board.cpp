@@ -19,6 +19,8 @@ Board::Board(const Rig& rig, Clock& clock, PortBus& bus)
       superio_log_(&bus.map(kSuperIoPort, kSuperIoPorts, 1, superio_)),
       sram_log_(&bus.map(kSramWindowPort, kSramWindowPorts, 1, sram_)),
       eeprom_log_(&bus.map(kEepromControlPort, 1, 1, eeprom_)) {
+    bus.map(kRotarySwitchPort, 1, 1, rotary_);
+    bus.map(kOneWirePort, 1, 1, one_wire_);
     if (const std::uint16_t refresh = superio_.refresh_port_address()) bus.map(refresh, 1, 1, superio_.refresh_port());
 }
 

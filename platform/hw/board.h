@@ -8,8 +8,10 @@
 #include "platform/hw/backplane_watchdog.h"
 #include "platform/hw/clock.h"
 #include "platform/hw/eeprom.h"
+#include "platform/hw/one_wire_rom.h"
 #include "platform/hw/port_bus.h"
 #include "platform/hw/rig.h"
+#include "platform/hw/rotary_switch.h"
 #include "platform/hw/sram.h"
 #include "platform/hw/superio.h"
 
@@ -26,6 +28,8 @@ public:
     SuperIo& superio() { return superio_; }
     Sram& sram() { return sram_; }
     Eeprom& eeprom() { return eeprom_; }
+    RotarySwitch& rotary_switch() { return rotary_; }
+    OneWireRom& one_wire() { return one_wire_; }
     // The battery-backed memories' contents from now on in `dir` (sram.bin,
     // eeprom.bin); false when a file cannot be used.
     bool keep_memories_in(const std::filesystem::path& dir);
@@ -42,6 +46,8 @@ private:
     SuperIo superio_;
     Sram sram_;
     Eeprom eeprom_;
+    RotarySwitch rotary_;
+    OneWireRom one_wire_;
     AccessLog* backplane_log_;
     AccessLog* watchdog_log_;
     AccessLog* superio_log_;

@@ -1,5 +1,7 @@
 #include "platform/hw/superio.h"
 
+#include "platform/hw/rotary_switch.h"
+
 namespace tavro::hw {
 namespace {
 
@@ -13,6 +15,8 @@ constexpr std::uint8_t kRegChipIdLow = 0x21;
 constexpr std::uint8_t kRegActivate = 0x30;
 constexpr std::uint8_t kRegBaseHigh = 0x60;
 constexpr std::uint8_t kRegBaseLow = 0x61;
+constexpr std::uint8_t kRegRotaryHigh = 0x62;
+constexpr std::uint8_t kRegRotaryLow = 0x63;
 constexpr std::uint8_t kRegWatchdogConfig = 0x72;
 constexpr std::uint8_t kRegWatchdogTime = 0x73;
 constexpr std::uint8_t kDeviceGpio = 9;
@@ -33,6 +37,8 @@ void SuperIo::reset() {
     const std::uint16_t base = board_.superio_base_zero ? 0 : kSuperIoRefreshPort;
     registers_[{kDeviceGpio, kRegBaseHigh}] = static_cast<std::uint8_t>(base >> 8);
     registers_[{kDeviceGpio, kRegBaseLow}] = static_cast<std::uint8_t>(base & 0xFF);
+    registers_[{kDeviceWatchdog, kRegRotaryHigh}] = static_cast<std::uint8_t>(kRotarySwitchPort >> 8);
+    registers_[{kDeviceWatchdog, kRegRotaryLow}] = static_cast<std::uint8_t>(kRotarySwitchPort & 0xFF);
     watchdog_.disarm();
 }
 

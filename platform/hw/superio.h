@@ -4,7 +4,7 @@
 // 0x87 0x01 0x55 0x55 at the index port, left by writing 0x02 to register
 // 0x02), the chip id (registers 0x20, 0x21), the logical device select
 // (register 0x07), logical device 9's activate bit (0x30) and base address
-// (0x60, 0x61), and logical device 7's watchdog (0x71 control, 0x72
+// (0x60, 0x61), logical device 7's rotary switch port (0x62, 0x63) and its watchdog (0x71 control, 0x72
 // configuration: bit 7 set counts seconds, clear minutes; 0x73 the time, 0
 // stopped). A write of 0x73 starts the countdown again; a read of the port
 // at logical device 9's base refreshes it. Outside configuration mode both

@@ -389,6 +389,26 @@ BOOL DisableThreadLibraryCalls(HMODULE hLibModule);
 // advances it instead of waiting).
 void Sleep(DWORD dwMilliseconds);
 DWORD GetTickCount(void);
+// The performance counter runs at 10 MHz on the controller's clock; on the
+// manual clock each counter query advances the clock by 1 us, so that a
+// busy-wait on the counter ends.
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);
+BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
+
+// ---- thread priorities ---------------------------------------------------------
+inline constexpr int THREAD_PRIORITY_IDLE = -15;
+inline constexpr int THREAD_PRIORITY_LOWEST = -2;
+inline constexpr int THREAD_PRIORITY_BELOW_NORMAL = -1;
+inline constexpr int THREAD_PRIORITY_NORMAL = 0;
+inline constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
+inline constexpr int THREAD_PRIORITY_HIGHEST = 2;
+inline constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
+inline constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7FFFFFFF;
+// The calling thread's pseudo-handle; priorities are recorded per thread
+// (the host's scheduler is not changed), and only the pseudo-handle names one.
+HANDLE GetCurrentThread(void);
+int GetThreadPriority(HANDLE hThread);
+BOOL SetThreadPriority(HANDLE hThread, int nPriority);
 
 void InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
 void EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
