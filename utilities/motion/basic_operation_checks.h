@@ -1,0 +1,31 @@
+// The Basic Operation dialog's edit checks as pure rules: what a text typed
+// or written into a parameter edit stores, and what the edit must show
+// instead when the text is refused.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "utilities/motion/card_params.h"
+
+enum class EditRule { StartSpeed, DriveSpeed, Acceleration, Deceleration, Jerk, DecelerationRate, Pulse, Offset,
+                      MpgFrequency, MpgRatio };
+
+struct EditVerdict {
+    // The value the edit's field takes; nothing when the field keeps its value.
+    std::optional<std::int32_t> store;
+    // The text the edit must show instead (refused: beep); nothing when accepted.
+    std::optional<std::int64_t> rewrite;
+    bool rewriteSigned = false;
+};
+
+// A decimal number: blanks, a '-' where `allowSign`, digits and nothing else.
+// Values beyond what a field can hold saturate, so an out-of-range number
+// takes the nearer bound instead of wrapping.
+std::optional<std::int64_t> parse_edit_number(std::string_view text, bool allowSign);
+
+EditVerdict check_edit(EditRule rule, std::string_view text, const MotionParams& m);
+// Puts an accepted value into its field (and, for the MPG settings, the
+// least MPG speed that follows from them).
+void store_edit(EditRule rule, std::int32_t value, MotionParams& m);
