@@ -99,7 +99,7 @@ public:
 
 class BasicOperation : public testing::Test {
 protected:
-    BasicOperation() : controller(test_rig()), driver(controller) {
+    BasicOperation() : controller(test_rig()) {
         library = load_motion_api(kBuild.library, api);
         if (library == nullptr) throw std::runtime_error("the motion library does not load");
         WORD count = 0;
@@ -156,13 +156,14 @@ protected:
     std::string pane(int i) { return driver.status_panes().at(static_cast<std::size_t>(i)); }
 
     platform::TestController controller;
-    ui::TestDriver driver;
     MotionApi api;
     HMODULE library = nullptr;
     int cards = 0;
+    // The program's objects outlive the driver, which ends the program first.
     std::optional<ParamStore> store;
     std::optional<CBasicOperationDlg> dialog;
     CDialogApp app;
+    ui::TestDriver driver{controller};
 };
 
 // Known parameters inside the axis's ranges, with D, L and K all different
