@@ -134,9 +134,7 @@ constexpr DialogTemplate kDialogs[] = {
      DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, kWidth, kHeight, kFont, 8, kControls},
 };
 
-PictureResource picture(int id, std::string_view name, const movra::Picture& p) {
-    return {id, name, p.width, p.height, p.palette, p.rows};
-}
+using utility::picture;
 
 const PictureResource kIcons[] = {
     picture(IDI_LAMP_DARK, "IDI_LAMP_DARK", movra::kLampDark),
