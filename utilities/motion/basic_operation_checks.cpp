@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "utilities/motion/edit_number.h"
+
 namespace {
 
-constexpr std::int64_t kSaturation = std::int64_t{1} << 40;
 constexpr std::int64_t kMaxPulse = 2147483647;
 constexpr std::int64_t kMinOffset = -32768, kMaxOffset = 32767;
 constexpr std::int64_t kMinMpgFrequency = 10, kMaxMpgFrequency = 5000;
@@ -14,7 +15,7 @@ constexpr std::int64_t kMinMpgRatio = 1, kMaxMpgRatio = 10000;
 // lies above every upper bound.
 std::uint64_t as_unsigned(std::int64_t v) {
     if (v >= 0) return static_cast<std::uint64_t>(v);
-    return std::uint64_t{1} << 32 | static_cast<std::uint64_t>(-std::min(v, kSaturation));
+    return std::uint64_t{1} << 32 | static_cast<std::uint64_t>(-v);
 }
 
 EditVerdict bounded(std::int64_t v, std::uint32_t low, std::uint32_t high) {
@@ -25,21 +26,21 @@ EditVerdict bounded(std::int64_t v, std::uint32_t low, std::uint32_t high) {
 }
 
 EditVerdict speed(std::string_view text, const MotionParams& m) {
-    return bounded(parse_edit_number(text, true).value_or(0), m.Vmin, m.Vmax);
+    return bounded(read_edit_number(text, true).value_or(0), m.Vmin, m.Vmax);
 }
 
 EditVerdict acceleration(std::string_view text, const MotionParams& m) {
-    return bounded(parse_edit_number(text, true).value_or(0), m.Amin, m.Amax);
+    return bounded(read_edit_number(text, true).value_or(0), m.Amin, m.Amax);
 }
 
 EditVerdict jerk(std::string_view text, std::int32_t current, const MotionParams& m) {
-    const auto v = parse_edit_number(text, false);
+    const auto v = read_edit_number(text, false);
     if (!v) return {std::nullopt, static_cast<std::uint32_t>(current), false};
     return bounded(*v, m.Kmin, m.Kmax);
 }
 
 EditVerdict pulse(std::string_view text, const MotionParams& m) {
-    const auto v = parse_edit_number(text, false);
+    const auto v = read_edit_number(text, false);
     if (!v) return {std::nullopt, static_cast<std::uint32_t>(m.outputPulse), false};
     if (*v == 0) return {1, 1, false};
     if (*v > kMaxPulse) return {static_cast<std::int32_t>(kMaxPulse), kMaxPulse, false};
@@ -47,7 +48,7 @@ EditVerdict pulse(std::string_view text, const MotionParams& m) {
 }
 
 EditVerdict offset(std::string_view text, const MotionParams& m) {
-    const auto v = parse_edit_number(text, true);
+    const auto v = read_edit_number(text, true);
     if (!v) return {std::nullopt, m.offsetPulse, true};
     const std::int64_t kept = std::clamp(*v, kMinOffset, kMaxOffset);
     if (kept != *v) return {static_cast<std::int32_t>(kept), kept, true};
@@ -55,33 +56,26 @@ EditVerdict offset(std::string_view text, const MotionParams& m) {
 }
 
 EditVerdict mpg_setting(std::string_view text, std::int32_t current, std::int64_t low, std::int64_t high) {
-    const auto v = parse_edit_number(text, false);
+    const auto v = read_edit_number(text, false);
     if (!v || *v < low || *v > high) return {std::nullopt, static_cast<std::uint32_t>(current), false};
     return {static_cast<std::int32_t>(*v), std::nullopt};
 }
 
 }  // namespace
 
-std::optional<std::int64_t> parse_edit_number(std::string_view text, bool allowSign) {
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string_view::npos) return std::nullopt;
-    const bool negative = allowSign && text[i] == '-';
-    if (negative) ++i;
-    if (i == text.size()) return std::nullopt;
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') return std::nullopt;
-        value = std::min(value * 10 + (c - '0'), kSaturation);
-    }
-    return negative ? -value : value;
+std::optional<std::int64_t> read_edit_number(std::string_view text, bool allowSign) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return std::nullopt;
+    text.remove_prefix(start);
+    if (!allowSign && text.front() == '-') return std::nullopt;
+    return parse_edit_number(text);
 }
 
 EditVerdict check_edit(EditRule rule, std::string_view text, const MotionParams& m) {
     switch (rule) {
         case EditRule::StartSpeed: return speed(text, m);
         case EditRule::DriveSpeed: {
-            const std::uint64_t u = as_unsigned(parse_edit_number(text, true).value_or(0));
+            const std::uint64_t u = as_unsigned(read_edit_number(text, true).value_or(0));
             const auto least = static_cast<std::uint32_t>(m.mpgSpeed);
             if (m.driveMode == 2 && u < least) return {std::nullopt, least, false};
             return speed(text, m);

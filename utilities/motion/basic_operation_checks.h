@@ -20,10 +20,10 @@ struct EditVerdict {
     bool rewriteSigned = false;
 };
 
-// A decimal number: blanks, a '-' where `allowSign`, digits and nothing else.
-// Values beyond what a field can hold saturate, so an out-of-range number
+// A decimal number after leading blanks, with a '-' only where `allowSign`;
+// beyond 32 bits it saturates (edit_number.h), so an out-of-range number
 // takes the nearer bound instead of wrapping.
-std::optional<std::int64_t> parse_edit_number(std::string_view text, bool allowSign);
+std::optional<std::int64_t> read_edit_number(std::string_view text, bool allowSign);
 
 EditVerdict check_edit(EditRule rule, std::string_view text, const MotionParams& m);
 // Puts an accepted value into its field (and, for the MPG settings, the

@@ -27,7 +27,7 @@ struct ButtonFace {
     int icon;  // 0: text only
 };
 constexpr ButtonFace kButtons[9] = {
-    {IDC_STOP, IDI_STOP},   {IDC_RESET, IDI_RESET}, {IDOK, IDI_TO_CONFIG},         {IDCANCEL, IDI_RETURN},
+    {IDC_STOP, IDI_STOP},   {IDC_RESET, IDI_RESET}, {IDOK, IDI_TO_CONFIG},         {IDCANCEL, axiscfg::IDI_RETURN},
     {IDC_CHANGE_P, 0},      {IDC_CHANGE_V, 0},      {IDC_FORWARD, IDI_FORWARD}, {IDC_REVERSE, IDI_REVERSE},
     {IDC_CLEAR, IDI_CLEAR},
 };
@@ -131,8 +131,8 @@ BOOL CBasicOperationDlg::OnInitDialog() {
 void CBasicOperationDlg::FillCardTree() {
     treeImages_.Create(16, 16, ILC_COLOR8, 0, 2);
     treeImages_.SetBkColor(RGB(255, 255, 255));
-    treeImages_.Add(AfxGetApp()->LoadIcon(IDI_TREE_CARD));
-    treeImages_.Add(AfxGetApp()->LoadIcon(IDI_TREE_AXIS));
+    treeImages_.Add(AfxGetApp()->LoadIcon(axiscfg::IDI_TREE_CARD));
+    treeImages_.Add(AfxGetApp()->LoadIcon(axiscfg::IDI_TREE_AXIS));
     tree_.SetImageList(&treeImages_, TVSIL_NORMAL);
     for (int i = 0; i < cardCount; ++i) {
         BYTE slot = 0;
@@ -243,7 +243,7 @@ void CBasicOperationDlg::ReadMotionEdits() {
         const bool unsignedField = e.rule == EditRule::Jerk || e.rule == EditRule::DecelerationRate ||
                                    e.rule == EditRule::Pulse || e.rule == EditRule::MpgFrequency ||
                                    e.rule == EditRule::MpgRatio;
-        const std::int64_t value = parse_edit_number(text.Utf8(), !unsignedField).value_or(0);
+        const std::int64_t value = read_edit_number(text.Utf8(), !unsignedField).value_or(0);
         // Unsigned fields keep the 32 bits of their value (K may lie above
         // the signed range); the others are signed numbers.
         const std::int32_t word = unsignedField

@@ -1,5 +1,5 @@
-// The Basic Operation dialog's pictures (ours): the lamps, the servo lamp,
-// the tree's card and axis images and the button icons, as rows of palette keys.
+// The Basic Operation dialog's pictures (ours): the lamps and the button
+// icons, as rows of palette keys.
 #include "utilities/motion/basic_operation_pictures.h"
 
 namespace movra {
@@ -142,149 +142,6 @@ constexpr std::string_view kLampAmberRows[] = {
     "........kkkkffffffffkkkk........",
     ".........kkkkkkkkkkkkkk.........",
     "............kkkkkkkk............",
-    "................................",
-};
-constexpr tavro::ui::PaletteKey kServoOffPalette[] = {{'k', RGB(60, 0, 0)}, {'f', RGB(110, 0, 0)}};
-constexpr std::string_view kServoOffRows[] = {
-    "................................",
-    "............kkkkkkkk............",
-    ".........kkkkkkkkkkkkkk.........",
-    "........kkkkffffffffkkkk........",
-    "......kkkkffffffffffffkkkk......",
-    ".....kkkffffffffffffffffkkk.....",
-    "....kkkffffffffffffffffffkkk....",
-    "....kkffffffffffffffffffffkk....",
-    "...kkffffffffffffffffffffffkk...",
-    "..kkkffffffffffffffffffffffkkk..",
-    "..kkffffffffffffffffffffffffkk..",
-    "..kkffffffffffffffffffffffffkk..",
-    ".kkffffffffffffffffffffffffffkk.",
-    ".kkffffffffffffffffffffffffffkk.",
-    ".kkffffffffffffffffffffffffffkk.",
-    ".kkffffffffffffffffffffffffffkk.",
-    ".kkffffffffffffffffffffffffffkk.",
-    ".kkffffffffffffffffffffffffffkk.",
-    ".kkffffffffffffffffffffffffffkk.",
-    ".kkffffffffffffffffffffffffffkk.",
-    "..kkffffffffffffffffffffffffkk..",
-    "..kkffffffffffffffffffffffffkk..",
-    "..kkkffffffffffffffffffffffkkk..",
-    "...kkffffffffffffffffffffffkk...",
-    "....kkffffffffffffffffffffkk....",
-    "....kkkffffffffffffffffffkkk....",
-    ".....kkkffffffffffffffffkkk.....",
-    "......kkkkffffffffffffkkkk......",
-    "........kkkkffffffffkkkk........",
-    ".........kkkkkkkkkkkkkk.........",
-    "............kkkkkkkk............",
-    "................................",
-};
-constexpr tavro::ui::PaletteKey kServoOnPalette[] = {{'k', RGB(120, 0, 0)}, {'f', RGB(255, 30, 30)}, {'s', RGB(255, 200, 200)}};
-constexpr std::string_view kServoOnRows[] = {
-    "................................",
-    "............kkkkkkkk............",
-    ".........kkkkkkkkkkkkkk.........",
-    "........kkkkffffffffkkkk........",
-    "......kkkkffffffffffffkkkk......",
-    ".....kkkffffffffffffffffkkk.....",
-    "....kkkffffffffffffffffffkkk....",
-    "....kkffffssffffffffffffffkk....",
-    "...kkfffssssssfffffffffffffkk...",
-    "..kkkfffssssssfffffffffffffkkk..",
-    "..kkfffssssssssfffffffffffffkk..",
-    "..kkfffssssssssfffffffffffffkk..",
-    ".kkfffffssssssfffffffffffffffkk.",
-    ".kkfffffssssssfffffffffffffffkk.",
-    ".kkfffffffssfffffffffffffffffkk.",
-    ".kkffffffffffffffffffffffffffkk.",
-    ".kkffffffffffffffffffffffffffkk.",
-    ".kkffffffffffffffffffffffffffkk.",
-    ".kkffffffffffffffffffffffffffkk.",
-    ".kkffffffffffffffffffffffffffkk.",
-    "..kkffffffffffffffffffffffffkk..",
-    "..kkffffffffffffffffffffffffkk..",
-    "..kkkffffffffffffffffffffffkkk..",
-    "...kkffffffffffffffffffffffkk...",
-    "....kkffffffffffffffffffffkk....",
-    "....kkkffffffffffffffffffkkk....",
-    ".....kkkffffffffffffffffkkk.....",
-    "......kkkkffffffffffffkkkk......",
-    "........kkkkffffffffkkkk........",
-    ".........kkkkkkkkkkkkkk.........",
-    "............kkkkkkkk............",
-    "................................",
-};
-constexpr tavro::ui::PaletteKey kTreeCardPalette[] = {{'g', RGB(0, 128, 64)}, {'c', RGB(20, 20, 20)}, {'y', RGB(220, 180, 0)}};
-constexpr std::string_view kTreeCardRows[] = {
-    "................",
-    "................",
-    "................",
-    "gggggggggggggggg",
-    "gggggggggggggggg",
-    "ggccccggcccccggg",
-    "ggccccggcccccggg",
-    "ggccccggcccccggg",
-    "ggccccggcccccggg",
-    "gggggggggggggggg",
-    "gggggggggggggggg",
-    "gggggggggggggggg",
-    "ygygygygygygygyg",
-    "................",
-    "................",
-    "................",
-};
-constexpr tavro::ui::PaletteKey kTreeAxisPalette[] = {{'b', RGB(0, 64, 220)}};
-constexpr std::string_view kTreeAxisRows[] = {
-    "................",
-    ".......bb.......",
-    "...b...bb...b...",
-    "..bbb.bbbb.bbb..",
-    "...bbbbbbbbbb...",
-    "....bbbbbbbb....",
-    "...bbbb..bbbb...",
-    ".bbbbb....bbbbb.",
-    ".bbbbb....bbbbb.",
-    "...bbbb..bbbb...",
-    "....bbbbbbbb....",
-    "...bbbbbbbbbb...",
-    "..bbb.bbbb.bbb..",
-    "...b...bb...b...",
-    ".......bb.......",
-    "................",
-};
-constexpr tavro::ui::PaletteKey kReturnIconPalette[] = {{'a', RGB(20, 20, 120)}};
-constexpr std::string_view kReturnIconRows[] = {
-    "................................",
-    "................................",
-    "................................",
-    "............aaaaaaaa............",
-    "...........aaaaaaaaaa...........",
-    "..........aaaaaaaaaaaa..........",
-    ".........aaaaaaaaaaaaaa.........",
-    "........aaaaaaaaaaaaaaaa........",
-    ".......aaaaaaaaaaaaaaaaaa.......",
-    "......aaaaaaaaaaaaaaaaaaaa......",
-    ".....aaaaaaaaaaaaaaaaaaaaaa.....",
-    "....aaaaaaaaaaaaaaaaaaaaaaaa....",
-    "...aaaaaaaaaaaaaaaaaaaaaaaaaa...",
-    "..aaaaaaaaaaaaaaaaaaaaaaaaaaaa..",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "...........aaaaaaaaaa...........",
-    "................................",
-    "................................",
     "................................",
 };
 constexpr tavro::ui::PaletteKey kForwardIconPalette[] = {{'a', RGB(20, 20, 120)}};
@@ -504,11 +361,6 @@ const Picture kLampDark = {32, 32, kLampDarkPalette, kLampDarkRows};
 const Picture kLampGreen = {32, 32, kLampGreenPalette, kLampGreenRows};
 const Picture kLampRed = {32, 32, kLampRedPalette, kLampRedRows};
 const Picture kLampAmber = {32, 32, kLampAmberPalette, kLampAmberRows};
-const Picture kServoOff = {32, 32, kServoOffPalette, kServoOffRows};
-const Picture kServoOn = {32, 32, kServoOnPalette, kServoOnRows};
-const Picture kTreeCard = {16, 16, kTreeCardPalette, kTreeCardRows};
-const Picture kTreeAxis = {16, 16, kTreeAxisPalette, kTreeAxisRows};
-const Picture kReturnIcon = {32, 32, kReturnIconPalette, kReturnIconRows};
 const Picture kForwardIcon = {32, 32, kForwardIconPalette, kForwardIconRows};
 const Picture kReverseIcon = {32, 32, kReverseIconPalette, kReverseIconRows};
 const Picture kStopIcon = {32, 32, kStopIconPalette, kStopIconRows};

@@ -5,12 +5,10 @@
 
 namespace movra {
 
-// Lamps: unlit, and lit green, red and amber; the servo lamp off and on.
-extern const Picture kLampDark, kLampGreen, kLampRed, kLampAmber, kServoOff, kServoOn;
-// The card tree's images: a circuit board and a gear.
-extern const Picture kTreeCard, kTreeAxis;
-// The buttons: an upward arrow, fast forward, rewind, a square, a lightning
-// flash, a waste bin and gears.
-extern const Picture kReturnIcon, kForwardIcon, kReverseIcon, kStopIcon, kResetIcon, kClearIcon, kToConfigIcon;
+// Lamps: unlit, and lit green, red and amber.
+extern const Picture kLampDark, kLampGreen, kLampRed, kLampAmber;
+// The buttons: fast forward, rewind, a square, a lightning flash, a waste
+// bin and gears.
+extern const Picture kForwardIcon, kReverseIcon, kStopIcon, kResetIcon, kClearIcon, kToConfigIcon;
 
 }  // namespace movra

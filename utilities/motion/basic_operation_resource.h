@@ -4,6 +4,10 @@
 #pragma once
 
 #include "platform/ui/values.h"
+// The servo lamp, the tree images and the Return arrow are the Axis
+// Configuration dialog's (IDI_SERVO_OFF, IDI_SERVO_ON, IDI_TREE_CARD,
+// IDI_TREE_AXIS, IDI_RETURN in axiscfg).
+#include "utilities/motion/axis_config_resource.h"
 
 #ifdef UNICODE
 inline constexpr UINT IDD_BASIC_OPERATION = 134;
@@ -17,17 +21,12 @@ inline constexpr int IDI_LAMP_DARK = kBasicIconBase + 0;
 inline constexpr int IDI_LAMP_GREEN = kBasicIconBase + 1;
 inline constexpr int IDI_LAMP_RED = kBasicIconBase + 2;
 inline constexpr int IDI_LAMP_AMBER = kBasicIconBase + 3;
-inline constexpr int IDI_SERVO_OFF = kBasicIconBase + 4;
-inline constexpr int IDI_SERVO_ON = kBasicIconBase + 5;
-inline constexpr int IDI_TREE_CARD = kBasicIconBase + 6;
-inline constexpr int IDI_TREE_AXIS = kBasicIconBase + 7;
-inline constexpr int IDI_RETURN = kBasicIconBase + 8;
-inline constexpr int IDI_FORWARD = kBasicIconBase + 9;
-inline constexpr int IDI_REVERSE = kBasicIconBase + 10;
-inline constexpr int IDI_STOP = kBasicIconBase + 11;
-inline constexpr int IDI_RESET = kBasicIconBase + 12;
-inline constexpr int IDI_CLEAR = kBasicIconBase + 13;
-inline constexpr int IDI_TO_CONFIG = kBasicIconBase + 14;
+inline constexpr int IDI_FORWARD = kBasicIconBase + 4;
+inline constexpr int IDI_REVERSE = kBasicIconBase + 5;
+inline constexpr int IDI_STOP = kBasicIconBase + 6;
+inline constexpr int IDI_RESET = kBasicIconBase + 7;
+inline constexpr int IDI_CLEAR = kBasicIconBase + 8;
+inline constexpr int IDI_TO_CONFIG = kBasicIconBase + 9;
 
 inline constexpr int IDC_BASIC_TREE = 1024;
 inline constexpr int IDC_EDIT_SV = 1055, IDC_EDIT_V = 1057, IDC_EDIT_A = 1058, IDC_EDIT_D = 1006;

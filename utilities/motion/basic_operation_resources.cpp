@@ -1,5 +1,5 @@
 // The Basic Operation dialog's resources, one set per build: its template,
-// the lamp, servo, tree and button pictures. Sizes are dialog units of the
+// the lamp and button pictures. Sizes are dialog units of the
 // build's font.
 #include <string_view>
 
@@ -141,11 +141,6 @@ const PictureResource kIcons[] = {
     picture(IDI_LAMP_GREEN, "IDI_LAMP_GREEN", movra::kLampGreen),
     picture(IDI_LAMP_RED, "IDI_LAMP_RED", movra::kLampRed),
     picture(IDI_LAMP_AMBER, "IDI_LAMP_AMBER", movra::kLampAmber),
-    picture(IDI_SERVO_OFF, "IDI_SERVO_OFF", movra::kServoOff),
-    picture(IDI_SERVO_ON, "IDI_SERVO_ON", movra::kServoOn),
-    picture(IDI_TREE_CARD, "IDI_TREE_CARD", movra::kTreeCard),
-    picture(IDI_TREE_AXIS, "IDI_TREE_AXIS", movra::kTreeAxis),
-    picture(IDI_RETURN, "IDI_RETURN", movra::kReturnIcon),
     picture(IDI_FORWARD, "IDI_FORWARD", movra::kForwardIcon),
     picture(IDI_REVERSE, "IDI_REVERSE", movra::kReverseIcon),
     picture(IDI_STOP, "IDI_STOP", movra::kStopIcon),
