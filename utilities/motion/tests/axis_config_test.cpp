@@ -399,6 +399,38 @@ TEST_F(AxisConfigDialog, FilterBitsBeyondTheFiveGroupsAreDroppedAtLoad) {
     EXPECT_EQ(registers(1, hw::kAxisX).wr3 & 0xFF00, 0x0200) << "the filter setter takes the word";
 }
 
+TEST_F(AxisConfigDialog, AnItemNamingNoListedCardIsNotTakenAsASelection) {
+    open();
+    const HWND tree = driver.hwnd("IDC_AXIS_TREE");
+    driver.call([&] {
+        auto* t = static_cast<CTreeCtrl*>(CWnd::FromHandle(tree));
+        t->SetItemText(t->GetNextSiblingItem(t->GetRootItem()), _T("TAVRO SlotNo:9"));
+    });
+    driver.choose("IDC_PULSE_MODE", 2);
+    const std::size_t from = sent();
+    driver.click_item("IDC_AXIS_TREE", {"TAVRO SlotNo:9", "AXIS-Y"});
+    EXPECT_EQ(numbers_since(from), std::vector<int>{}) << "no hand-over for a card that is not there";
+    EXPECT_EQ(driver.cur_sel("IDC_PULSE_MODE"), 2) << "the shown record stays";
+    driver.escape();
+    EXPECT_EQ(main_window().m_ActiveSlotNo, 1);
+    EXPECT_EQ(main_window().m_ActiveAxis, 1);
+}
+
+TEST_F(AxisConfigDialog, AnActiveCardMissingFromTheTreeIsToldAndNothingIsSelected) {
+    driver.start(app);
+    main_window().m_ActiveSlotNo = 5;
+    main_window().m_ActiveAxis = 2;
+    driver.click("IDC_CONFIGURATION");
+    ASSERT_EQ(driver.dialogs().back().kind, ui::LevelKind::MessageBox);
+    EXPECT_EQ(driver.message_boxes().back().text, "Incorrect m_ActiveSlotNo or m_ActiveAxis");
+    EXPECT_EQ(driver.message_boxes().back().type, MB_OK);
+    driver.answer_message_box(IDOK);
+    ASSERT_EQ(driver.dialogs().back().name, kDialog);
+    EXPECT_EQ(driver.tree_selection("IDC_AXIS_TREE"), std::vector<std::string>{});
+    driver.escape();
+    EXPECT_EQ(main_window().m_ActiveSlotNo, 5);
+}
+
 ResultCode no_card_name(WORD, BYTE*, WORD*) { return ERROR_INVALID_SCANNED_INDEX; }
 
 // The dialog on a store whose library names no card: the tree stays empty.
