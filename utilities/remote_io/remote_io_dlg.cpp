@@ -64,6 +64,7 @@ BOOL CRemoteIoDlg::OnInitDialog() {
 
     FillCardTree();
     RefreshControls();
+    ShowChosenInputs();
     UpdateDialogControls(this, FALSE);
     timerId = static_cast<int>(SetTimer(ID_POLL_TIMER, kPollPeriodMs, nullptr));
     return TRUE;
@@ -113,7 +114,6 @@ void CRemoteIoDlg::RefreshControls() {
     doGroupCombo_.SetCurSel(doGroup == -1 ? kNoneEntry : doGroup);
     for (int n = 0; n < kBits; ++n) checks_[n] = (doValue >> n) & 1;
     UpdateData(FALSE);
-    if (diGroup == -1) ShowInputs(0);
 }
 
 void CRemoteIoDlg::ShowInputs(WORD word) {
