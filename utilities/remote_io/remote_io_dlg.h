@@ -47,8 +47,8 @@ private:
     // Reads the chosen input group once; true when the read succeeded.
     bool PollInputs();
     void ShowInputs(WORD word);
-    // The lamps at the start and after a change of card or input group: the group's word
-    // read at once, all unlit when there is none to read.
+    // The lamps at the start and after a change of card or input group: the
+    // group's word read at once, all unlit when there is none to read.
     void ShowChosenInputs();
 
     const RemoteIoApi& api_;
