@@ -14,11 +14,13 @@ Board::Board(const Rig& rig, Clock& clock, PortBus& bus)
       watchdog_(clock),
       superio_(clock, rig.board),
       sram_(backplane_),
+      one_wire_(rig.board),
       backplane_log_(&bus.map(kBackplanePort, kBackplanePorts, 1, backplane_)),
       watchdog_log_(&bus.map(kBackplaneWatchdogPort, 1, 1, watchdog_)),
       superio_log_(&bus.map(kSuperIoPort, kSuperIoPorts, 1, superio_)),
       sram_log_(&bus.map(kSramWindowPort, kSramWindowPorts, 1, sram_)),
       eeprom_log_(&bus.map(kEepromControlPort, 1, 1, eeprom_)) {
+    rotary_.set(rig.board.rotary_switch);
     bus.map(kRotarySwitchPort, 1, 1, rotary_);
     bus.map(kOneWirePort, 1, 1, one_wire_);
     if (const std::uint16_t refresh = superio_.refresh_port_address()) bus.map(refresh, 1, 1, superio_.refresh_port());

@@ -24,8 +24,10 @@ std::uint8_t one_wire_crc(const std::uint8_t* bytes, std::size_t count) {
     return crc;
 }
 
-OneWireRom::OneWireRom() : rom_{kFamily, 0x5A, 0x13, 0x07, 0x20, 0x26, 0x00, 0} {
+OneWireRom::OneWireRom(const BoardRig& board)
+    : rom_{kFamily, 0x5A, 0x13, 0x07, 0x20, 0x26, 0x00, 0}, line_(board.serial_line) {
     rom_[7] = one_wire_crc(rom_.data(), 7);
+    if (board.serial_rom) rom_ = *board.serial_rom;
 }
 
 bool OneWireRom::line() const {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/hw/port_device.h"
+#include "platform/hw/rig.h"
 
 namespace tavro::hw {
 
@@ -22,15 +23,14 @@ inline constexpr unsigned kOneWireShortPulse = 12;
 // How long the chip holds the line low for a 0 bit and for its presence.
 inline constexpr unsigned kOneWireHold = 20;
 
-enum class OneWireLine : std::uint8_t { Rom, Absent, Shorted };
-
 // The 1-Wire CRC-8 (x^8 + x^5 + x^4 + 1, least significant bit first).
 std::uint8_t one_wire_crc(const std::uint8_t* bytes, std::size_t count);
 
 class OneWireRom final : public PortDevice {
 public:
     using Rom = std::array<std::uint8_t, 8>;
-    OneWireRom();
+    // The rig's ROM bytes and line.
+    explicit OneWireRom(const BoardRig& board);
 
     std::uint8_t read(std::uint16_t offset) override;
     void write(std::uint16_t offset, std::uint8_t value) override;
@@ -47,7 +47,7 @@ private:
     void pulse_ended(unsigned length);
 
     Rom rom_;
-    OneWireLine line_ = OneWireLine::Rom;
+    OneWireLine line_;
     bool driven_low_ = false;
     unsigned accesses_ = 0;
     unsigned low_since_ = 0;

@@ -16,6 +16,9 @@ constexpr std::pair<std::string_view, PlatformKind> kPlatformNames[] = {
     {"selvo", PlatformKind::Selvo},
 };
 
+constexpr std::pair<std::string_view, OneWireLine> kOneWireLines[] = {
+    {"rom", OneWireLine::Rom}, {"absent", OneWireLine::Absent}, {"shorted", OneWireLine::Shorted}};
+
 constexpr std::pair<std::string_view, ModuleKind> kModuleNames[] = {
 #define TAVRO_MODULE_KIND(kind, rig_name, id, device) {rig_name, ModuleKind::kind},
 #include "platform/hw/module_kinds.def"
@@ -278,7 +281,7 @@ SlotRig parse_slot(const Reader& r, const toml::table& t, const std::string& pat
 BoardRig parse_board(const Reader& r, const toml::table& t) {
     r.only_keys(t, "board",
                 {"processor_name", "hardware_id", "dip_switch", "slot_code", "superio_chip_id",
-                 "superio_activate_stuck", "superio_base_zero"});
+                 "superio_activate_stuck", "superio_base_zero", "rotary_switch", "serial_rom", "serial_line"});
     BoardRig b;
     if (const auto* n = t.get("processor_name")) {
         const auto* s = n->as_string();
@@ -296,6 +299,15 @@ BoardRig parse_board(const Reader& r, const toml::table& t) {
     if (const auto* n = t.get("superio_activate_stuck"))
         b.superio_activate_stuck = r.boolean(*n, "board.superio_activate_stuck");
     if (const auto* n = t.get("superio_base_zero")) b.superio_base_zero = r.boolean(*n, "board.superio_base_zero");
+    byte("rotary_switch", b.rotary_switch, 15);
+    if (const auto* n = t.get("serial_rom")) {
+        const auto* a = n->as_array();
+        if (!a || a->size() != 8) r.fail(n, "board.serial_rom", "expected 8 bytes");
+        std::array<std::uint8_t, 8> rom{};
+        for (std::size_t i = 0; i < rom.size(); ++i) rom[i] = r.integer<std::uint8_t>(*a->get(i), "board.serial_rom", 0, 0xFF);
+        b.serial_rom = rom;
+    }
+    if (const auto* n = t.get("serial_line")) b.serial_line = r.name(*n, "board.serial_line", kOneWireLines);
     return b;
 }
 

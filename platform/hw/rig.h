@@ -3,6 +3,7 @@
 // backplane slot, the Vorbus input words, the machine behind each TavroF axis.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -78,6 +79,7 @@ struct SlotRig {
 
 // The controller board around the slots: what the backplane registers, the
 // Super I/O chip and the hardware description report.
+enum class OneWireLine : std::uint8_t { Rom, Absent, Shorted };
 struct BoardRig {
     // The registry's processor name; the SDK runs its ports only on this one.
     std::string processor_name = "Geode(TM) Integrated Processor by AMD PCS";
@@ -87,6 +89,10 @@ struct BoardRig {
     std::uint16_t superio_chip_id = 0x8712;
     bool superio_activate_stuck = false;  // logical device 9's activate bit reads 0
     bool superio_base_zero = false;       // logical device 9's base address reads 0
+    std::uint8_t rotary_switch = 0;       // 0 to 15
+    // The 1-Wire ROM's bytes as read (family, serial, CRC); empty: a valid default.
+    std::optional<std::array<std::uint8_t, 8>> serial_rom;
+    OneWireLine serial_line = OneWireLine::Rom;  // rig "rom", "absent" (no chip), "shorted" (reads 0)
 };
 
 struct Rig {

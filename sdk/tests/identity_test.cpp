@@ -199,3 +199,26 @@ TEST(SerialNumberTest, ReadsTheRomOverOneWireAndRetriesALineWithoutAValidRom) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace sdktest;
+
+TEST(SerialNumberTest, TheRigSetsTheRomTheLineAndTheRotarySwitch) {
+    char text[17];
+    {
+        LoadedSdk sdk(rig_with([](hw::Rig& r) {
+            r.board.serial_rom = std::array<std::uint8_t, 8>{0x28, 1, 2, 3, 4, 5, 6, 0};
+            (*r.board.serial_rom)[7] = hw::one_wire_crc(r.board.serial_rom->data(), 7);
+            r.board.rotary_switch = 12;
+        }));
+        VAM(sdk, vam_GetSerialNumber)(text);
+        EXPECT_EQ(std::string(text).substr(0, 14), "28010203040506");
+        EXPECT_EQ(VAM(sdk, vam_GetRotaryID)(), 12u);
+    }
+    LoadedSdk absent(rig_with([](hw::Rig& r) { r.board.serial_line = hw::OneWireLine::Absent; }));
+    VAM(absent, vam_GetSerialNumber)(text);
+    EXPECT_STREQ(text, "");
+}
+
+}  // namespace

@@ -62,6 +62,9 @@ slot_code = 4
 superio_chip_id = 0x8716
 superio_activate_stuck = true
 superio_base_zero = true
+rotary_switch = 9
+serial_rom = [1, 2, 3, 4, 5, 6, 7, 0xF8]
+serial_line = "shorted"
 )",
                               "board.toml");
     EXPECT_EQ(rig.board.processor_name, "Another CPU");
@@ -71,6 +74,9 @@ superio_base_zero = true
     EXPECT_EQ(rig.board.superio_chip_id, 0x8716);
     EXPECT_TRUE(rig.board.superio_activate_stuck);
     EXPECT_TRUE(rig.board.superio_base_zero);
+    EXPECT_EQ(rig.board.rotary_switch, 9);
+    EXPECT_EQ(rig.board.serial_rom, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 0xF8}));
+    EXPECT_EQ(rig.board.serial_line, OneWireLine::Shorted);
     const Rig selvo = parse_rig("platform = \"selvo\"\n[slot.0]\nmodule = \"tavrof\"\n", "selvo.toml");
     EXPECT_EQ(selvo.slots[0].module, ModuleKind::TavroF);
     EXPECT_TRUE(selvo.slots[0].registered);
@@ -91,6 +97,9 @@ TEST(Rig, BadFilesNameFileLineAndKey) {
         {"platform = \"selvo\"\n[board]\ndip = 1\n", "key 'board.dip': unknown key"},
         {"platform = \"selvo\"\n[board]\nprocessor_name = 5\n", "key 'board.processor_name': expected a text"},
         {"platform = \"selvo\"\n[board]\nsuperio_chip_id = 65536\n", "key 'board.superio_chip_id'"},
+        {"platform = \"selvo\"\n[board]\nrotary_switch = 16\n", "key 'board.rotary_switch'"},
+        {"platform = \"selvo\"\n[board]\nserial_rom = [1, 2]\n", "key 'board.serial_rom': expected 8 bytes"},
+        {"platform = \"selvo\"\n[board]\nserial_line = \"open\"\n", "key 'board.serial_line'"},
         {"platform = \"selvo\"\n[slot.1]\nmodul = \"tavrof\"\n", "bad.toml:3: key 'slot.1.modul': unknown key"},
         {"platform = \"selvo\"\n[slot.1]\nmodule = \"quemo\"\n[slot.1.x]\nhome = 1\n", "key 'slot.1.x': only a TavroF"},
         {"platform = \"selvo\"\n[slot.1]\nmodule = \"tavrof\"\n[slot.1.x]\nhome = \"near\"\n",
