@@ -25,7 +25,9 @@ constexpr DialogTemplate kDialogs[] = {
      110, "MS Shell Dlg", 8, kControls},
 };
 
-constexpr ResourceSet kResources{kDialogs, {}, {}, {}, "Rules"};
+// No application title: the rules dialog is no program, and the test binary links the
+// sample program too, whose title must not depend on the order of static initialisers.
+constexpr ResourceSet kResources{kDialogs, {}, {}, {}, {}};
 const ResourceRegistrar registrar(kResources);
 
 }  // namespace
