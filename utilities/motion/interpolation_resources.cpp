@@ -94,15 +94,15 @@ constexpr ControlTemplate kControls[] = {
 
     {"", -1, ControlClass::Static, "Servo on/off :               Axis1    Axis2    Axis3", SS_LEFT, 0, 7, 166, 200,
      8},
-    {"IDC_LAMP1_NONE", IDC_LAMP1_NONE, ControlClass::Static, "IDI_SERVO_NONE", SS_ICON, 0, 60, 176, 21, 20},
-    {"IDC_LAMP1_OFF", IDC_LAMP1_OFF, ControlClass::Static, "IDI_SERVO_OFF", SS_ICON, 0, 60, 176, 21, 20},
-    {"IDC_LAMP1_ON", IDC_LAMP1_ON, ControlClass::Static, "IDI_SERVO_ON", SS_ICON, 0, 60, 176, 21, 20},
-    {"IDC_LAMP2_NONE", IDC_LAMP2_NONE, ControlClass::Static, "IDI_SERVO_NONE", SS_ICON, 0, 90, 176, 21, 20},
-    {"IDC_LAMP2_OFF", IDC_LAMP2_OFF, ControlClass::Static, "IDI_SERVO_OFF", SS_ICON, 0, 90, 176, 21, 20},
-    {"IDC_LAMP2_ON", IDC_LAMP2_ON, ControlClass::Static, "IDI_SERVO_ON", SS_ICON, 0, 90, 176, 21, 20},
-    {"IDC_LAMP3_NONE", IDC_LAMP3_NONE, ControlClass::Static, "IDI_SERVO_NONE", SS_ICON, 0, 120, 176, 21, 20},
-    {"IDC_LAMP3_OFF", IDC_LAMP3_OFF, ControlClass::Static, "IDI_SERVO_OFF", SS_ICON, 0, 120, 176, 21, 20},
-    {"IDC_LAMP3_ON", IDC_LAMP3_ON, ControlClass::Static, "IDI_SERVO_ON", SS_ICON, 0, 120, 176, 21, 20},
+    {"IDC_LAMP1_NONE", IDC_LAMP1_NONE, ControlClass::Static, "IDI_INTERP_SERVO_NONE", SS_ICON, 0, 60, 176, 21, 20},
+    {"IDC_LAMP1_OFF", IDC_LAMP1_OFF, ControlClass::Static, "IDI_INTERP_SERVO_OFF", SS_ICON, 0, 60, 176, 21, 20},
+    {"IDC_LAMP1_ON", IDC_LAMP1_ON, ControlClass::Static, "IDI_INTERP_SERVO_ON", SS_ICON, 0, 60, 176, 21, 20},
+    {"IDC_LAMP2_NONE", IDC_LAMP2_NONE, ControlClass::Static, "IDI_INTERP_SERVO_NONE", SS_ICON, 0, 90, 176, 21, 20},
+    {"IDC_LAMP2_OFF", IDC_LAMP2_OFF, ControlClass::Static, "IDI_INTERP_SERVO_OFF", SS_ICON, 0, 90, 176, 21, 20},
+    {"IDC_LAMP2_ON", IDC_LAMP2_ON, ControlClass::Static, "IDI_INTERP_SERVO_ON", SS_ICON, 0, 90, 176, 21, 20},
+    {"IDC_LAMP3_NONE", IDC_LAMP3_NONE, ControlClass::Static, "IDI_INTERP_SERVO_NONE", SS_ICON, 0, 120, 176, 21, 20},
+    {"IDC_LAMP3_OFF", IDC_LAMP3_OFF, ControlClass::Static, "IDI_INTERP_SERVO_OFF", SS_ICON, 0, 120, 176, 21, 20},
+    {"IDC_LAMP3_ON", IDC_LAMP3_ON, ControlClass::Static, "IDI_INTERP_SERVO_ON", SS_ICON, 0, 120, 176, 21, 20},
 
     {"", -1, ControlClass::Button, "Finish Ponits / Center Points Settins", BS_GROUPBOX, 0, 160, 166, 212, 50},
     {"", -1, ControlClass::Static, "Output Pulse :", SS_LEFT, 0, 166, 180, 50, 8},
@@ -221,16 +221,16 @@ const DrawnIcon<32> kReturn(up_arrow), kPlay(play), kStop(square), kFlash(flash)
 const DrawnIcon<16> kCardIcon(card);
 
 const PictureResource kIcons[] = {
-    icon(IDI_TREE_CARD, "IDI_TREE_CARD", kCardIcon, kCard),
-    icon(IDI_SERVO_NONE, "IDI_SERVO_NONE", kLamp, kLampNone),
-    icon(IDI_SERVO_OFF, "IDI_SERVO_OFF", kLamp, kLampOff),
-    icon(IDI_SERVO_ON, "IDI_SERVO_ON", kLamp, kLampOn),
-    icon(IDI_BTN_RETURN, "IDI_BTN_RETURN", kReturn, kGreen),
-    icon(IDI_BTN_PLAY, "IDI_BTN_PLAY", kPlay, kGreen),
-    icon(IDI_BTN_STOP, "IDI_BTN_STOP", kStop, kGreen),
-    icon(IDI_BTN_RESET, "IDI_BTN_RESET", kFlash, kRed),
-    icon(IDI_BTN_CLEAR, "IDI_BTN_CLEAR", kBin, kGrey),
-    icon(IDI_BTN_CONFIG, "IDI_BTN_CONFIG", kGears, kGrey),
+    icon(IDI_TREE_CARD, "IDI_INTERP_TREE_CARD", kCardIcon, kCard),
+    icon(IDI_SERVO_NONE, "IDI_INTERP_SERVO_NONE", kLamp, kLampNone),
+    icon(IDI_SERVO_OFF, "IDI_INTERP_SERVO_OFF", kLamp, kLampOff),
+    icon(IDI_SERVO_ON, "IDI_INTERP_SERVO_ON", kLamp, kLampOn),
+    icon(IDI_BTN_RETURN, "IDI_INTERP_BTN_RETURN", kReturn, kGreen),
+    icon(IDI_BTN_PLAY, "IDI_INTERP_BTN_PLAY", kPlay, kGreen),
+    icon(IDI_BTN_STOP, "IDI_INTERP_BTN_STOP", kStop, kGreen),
+    icon(IDI_BTN_RESET, "IDI_INTERP_BTN_RESET", kFlash, kRed),
+    icon(IDI_BTN_CLEAR, "IDI_INTERP_BTN_CLEAR", kBin, kGrey),
+    icon(IDI_BTN_CONFIG, "IDI_INTERP_BTN_CONFIG", kGears, kGrey),
 };
 
 const tavro::ui::ResourceSet kResources{kDialogs, {}, kIcons, {}, "tavro_Movra"};
