@@ -32,9 +32,13 @@ inline constexpr int IDC_LAMP3_NONE = 1062, IDC_LAMP3_OFF = 1053, IDC_LAMP3_ON =
 inline constexpr int IDC_INTERP_CLEAR = 1037, IDC_INTERP_RESET = 1035, IDC_INTERP_STOP = 1032;
 inline constexpr int IDC_INTERP_MOVE = 1071, IDC_2D_PROFILE = 1072;
 
-inline constexpr int IDI_TREE_CARD = 241;
-inline constexpr int IDI_SERVO_NONE = 242, IDI_SERVO_OFF = 243, IDI_SERVO_ON = 244;
-inline constexpr int IDI_BTN_RETURN = 245, IDI_BTN_PLAY = 246, IDI_BTN_STOP = 247, IDI_BTN_RESET = 248,
-                     IDI_BTN_CLEAR = 249, IDI_BTN_CONFIG = 250;
+// Clear of the other dialogs' icon numbers.
+inline constexpr int kInterpIconBase = 460;
+inline constexpr int IDI_TREE_CARD = kInterpIconBase;
+inline constexpr int IDI_SERVO_NONE = kInterpIconBase + 1, IDI_SERVO_OFF = kInterpIconBase + 2,
+                     IDI_SERVO_ON = kInterpIconBase + 3;
+inline constexpr int IDI_BTN_RETURN = kInterpIconBase + 4, IDI_BTN_PLAY = kInterpIconBase + 5,
+                     IDI_BTN_STOP = kInterpIconBase + 6, IDI_BTN_RESET = kInterpIconBase + 7,
+                     IDI_BTN_CLEAR = kInterpIconBase + 8, IDI_BTN_CONFIG = kInterpIconBase + 9;
 
 }  // namespace interp_ids
