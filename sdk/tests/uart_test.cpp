@@ -321,8 +321,9 @@ using namespace sdktest;
 
 // Two threads on two ports at once: the port table is shared, each
 // thread's error code is its own. (Both threads advance the one manual
-// clock, so one may run past the other's time-out: the remote reads are
-// checked against their own codes, not counted.)
+// clock, so one may run past the other's time-out: a remote read may then
+// fail either way, but a read that succeeds leaves code 0 and the other
+// thread's time-outs never show as this thread's success.)
 TEST_F(SerialSdk, ThreadsExchangeOnTwoPortsAtOnce) {
     remote(3).set_outputs(0x1234);
     hw::VeskFaults silent;
@@ -332,9 +333,12 @@ TEST_F(SerialSdk, ThreadsExchangeOnTwoPortsAtOnce) {
         for (int i = 0; i < 50; ++i) {
             DWORD v = 0;
             const BOOL ok = VAM(sdk, vam_ReadDO)(network, 0x1003, 16, &v);
-            EXPECT_EQ(VAM(sdk, vam_GetLastError)(), ok ? 0u : VAM_ERR_UART_RESPONSE);
+            const DWORD code = VAM(sdk, vam_GetLastError)();
             if (ok) {
+                EXPECT_EQ(code, 0u);
                 EXPECT_EQ(v, 0x1234u);
+            } else {
+                EXPECT_TRUE(code == VAM_ERR_UART_RESPONSE || code == VAM_ERR_UART_TIMEOUT) << code;
             }
         }
     });
