@@ -124,6 +124,45 @@ private:
     std::vector<unsigned char> rgb_;
 };
 
+// A static showing a bitmap (SS_BITMAP): the pixels of the bitmap the core
+// holds (a compatible bitmap or a DIB section through its palette), read when
+// drawn, from the control's top left (centred with SS_CENTERIMAGE) and cut at
+// its edges.
+class Bitmap_Static : public Fl_Widget {
+public:
+    Bitmap_Static(int x, int y, int w, int h, HWND hwnd) : Fl_Widget(x, y, w, h) {
+        user_data(hwnd);
+        box(FL_FLAT_BOX);
+    }
+    void draw() override {
+        draw_box();
+        Window* w = tavro::ui::window(handle_of(this));
+        BitmapObject* b = w == nullptr ? nullptr : bitmap_object(w->image_bitmap);
+        if (b == nullptr || b->width <= 0 || b->height <= 0) return;
+        rgb_.resize(static_cast<std::size_t>(b->width) * static_cast<std::size_t>(b->height) * 3);
+        std::size_t i = 0;
+        for (int y = 0; y < b->height; ++y) {
+            for (int x = 0; x < b->width; ++x) {
+                COLORREF c = b->pixel(x, y);
+                rgb_[i++] = GetRValue(c);
+                rgb_[i++] = GetGValue(c);
+                rgb_[i++] = GetBValue(c);
+            }
+        }
+        int left = x(), top = y();
+        if ((w->style & SS_CENTERIMAGE) != 0) {
+            left += (this->w() - b->width) / 2;
+            top += (h() - b->height) / 2;
+        }
+        fl_push_clip(x(), y(), this->w(), h());
+        fl_draw_image(rgb_.data(), left, top, b->width, b->height, 3);
+        fl_pop_clip();
+    }
+
+private:
+    std::vector<unsigned char> rgb_;
+};
+
 class Tree : public Fl_Tree {
 public:
     Tree(int x, int y, int w, int h, HWND hwnd) : Fl_Tree(x, y, w, h) {
@@ -262,6 +301,13 @@ void View::build(HWND dialog_handle) {
             }
             break;
         case Kind::Static:
+            if ((c->style & SS_TYPEMASK) == SS_BITMAP) {
+                auto* picture = new Bitmap_Static(x, y, w, ht, h);
+                picture->color(colour(GetSysColor(COLOR_BTNFACE)));
+                widget = picture;
+                break;
+            }
+            [[fallthrough]];
         default: {
             auto* box = new Fl_Box(x, y, w, ht);
             box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
@@ -422,6 +468,11 @@ void View::sync(HWND hwnd, std::uint32_t changes) {
         break;
     }
     case Kind::Static:
+        if ((c->style & SS_TYPEMASK) == SS_BITMAP) {
+            redraw = redraw || (changes & ChangeImage) != 0;
+            break;
+        }
+        [[fallthrough]];
     default: {
         IconObject* icon = icon_object(c->image_icon);
         if (icon != nullptr) {

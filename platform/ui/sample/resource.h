@@ -37,6 +37,7 @@ inline constexpr int IDC_TICKS = IDC_BASE + 17;
 inline constexpr int IDC_GROUP = IDC_BASE + 18;
 inline constexpr int IDC_WORK_TEXT = IDC_BASE + 19;
 inline constexpr int IDC_WORK_ASK = IDC_BASE + 20;
+inline constexpr int IDC_PICTURE = IDC_BASE + 21;
 // 20 read-outs the timer refreshes (the benchmark's load).
 inline constexpr int IDC_READOUT0 = IDC_BASE + 40;
 inline constexpr int READOUT_COUNT = 20;

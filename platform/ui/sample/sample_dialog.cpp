@@ -1,5 +1,7 @@
 #include "platform/ui/sample/sample_dialog.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr UINT_PTR kPollTimer = 1;
@@ -94,6 +96,31 @@ BOOL CSampleDlg::OnInitDialog() {
     status_.SetPaneInfo(1, IDS_PANE_BLANK, SBPS_NORMAL, 120);
     RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
     status_.SetPaneText(0, _T("Ready"), TRUE);
+
+    // A palette picture written through its bits, rows bottom first.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[3];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = kPictureWidth;
+    info.header.biHeight = kPictureHeight;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = 8;
+    info.header.biCompression = BI_RGB;
+    info.header.biClrUsed = 3;
+    int entry = 1;
+    for (COLORREF c : {kPictureTop, kPictureBottom}) {
+        info.colours[entry++] = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+    }
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dib != nullptr && picture_.Attach(reinterpret_cast<HGDIOBJ>(dib))) {
+        constexpr int kRow = (kPictureWidth + 3) / 4 * 4;
+        auto* rows = static_cast<BYTE*>(bits);
+        for (int y = 0; y < kPictureHeight; ++y) memset(rows + y * kRow, y < kPictureHeight / 2 ? 2 : 1, kRow);
+        static_cast<CStatic*>(GetDlgItem(IDC_PICTURE))->SetBitmap(picture_);
+    }
 
     SetDlgItemInt(IDC_COUNT, 0, FALSE);
     CheckRadioButton(IDC_RADIO_A, IDC_RADIO_C, IDC_RADIO_A);

@@ -63,8 +63,16 @@ private:
     CComboBox mode_;
     CStatusBar status_;
     CImageList images_;
+    CBitmap picture_;  // an 8-bit bottom-up DIB section, shown by IDC_PICTURE
     int enable_ = 0;
 };
+
+// The picture IDC_PICTURE shows: kPictureWidth x kPictureHeight, its top half
+// in palette colour 1, its bottom half in colour 2.
+inline constexpr int kPictureWidth = 64;
+inline constexpr int kPictureHeight = 48;
+inline constexpr COLORREF kPictureTop = RGB(255, 128, 0);
+inline constexpr COLORREF kPictureBottom = RGB(0, 64, 192);
 
 class CSampleApp : public CWinApp {
 public:

@@ -65,6 +65,18 @@ TEST_F(ScreenTest, TheSampleDialogShowsItsControlsByPixels) {
     EXPECT_LT(shot.at(lamp.x, lamp.y, 0), 60);
     EXPECT_GT(shot.at(lamp.x, lamp.y, 1), 150);
     EXPECT_LT(shot.at(lamp.x, lamp.y, 2), 60);
+    // The bitmap static: the palette picture from its top left, the top half
+    // in its first colour, the bottom half in its second (rows stored bottom
+    // first), the dialog's face beside it.
+    RECT picture = on_screen("IDC_PICTURE");
+    auto rgb_at = [&](int px, int py) {
+        return RGB(shot.at(px, py, 0), shot.at(px, py, 1), shot.at(px, py, 2));
+    };
+    EXPECT_EQ(rgb_at(picture.left + 4, picture.top + 4), kPictureTop);
+    EXPECT_EQ(rgb_at(picture.left + kPictureWidth - 4, picture.top + kPictureHeight / 2 - 2), kPictureTop);
+    EXPECT_EQ(rgb_at(picture.left + 4, picture.top + kPictureHeight - 4), kPictureBottom);
+    EXPECT_EQ(rgb_at(picture.left + kPictureWidth - 4, picture.top + kPictureHeight / 2 + 2), kPictureBottom);
+    EXPECT_EQ(rgb_at(picture.left + kPictureWidth + 4, picture.top + 4), GetSysColor(COLOR_BTNFACE));
     // The disabled edit is greyed, the enabled one white inside.
     RECT name = on_screen("IDC_NAME"), count = on_screen("IDC_COUNT");
     int y = (name.top + name.bottom) / 2;

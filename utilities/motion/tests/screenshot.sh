@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main window in a real window on a virtual display: starts Xvfb and the
 # program on a fresh controller, waits for the window, takes a screenshot and
-# checks that the window and its three shaded buttons are on it, then closes
+# checks that the window, its banner bitmap and its three shaded buttons are
+# on it, then closes
 # the window with Escape and expects a clean end.
 # Usage: screenshot.sh <program> <platform kind> <window caption> <png>
 set -euo pipefail
@@ -17,6 +18,17 @@ import -display "$display" -window root "$png"
 count_pixels
 [ "$face" -gt 30000 ] || { echo "the main window is not on the screen" >&2; exit 1; }
 [ "$shaded" -gt 3000 ] || { echo "the three shaded buttons are not on the screen" >&2; exit 1; }
+
+# The banner bitmap (280 x 112) at the picture static's top left, 65 x 11
+# pixels into the client (43 x 7 dialog units): its navy ground fills about
+# half of it, its top left pixel among them.
+eval "$(DISPLAY=$display xdotool search --name "^${caption}\$" getwindowgeometry --shell)"
+left=$((X + 65)) top=$((Y + 11))
+navy=$(convert "$png" -crop "280x112+${left}+${top}" +repage -fill black +opaque 'rgb(24,40,88)' \
+  -fill white -opaque 'rgb(24,40,88)' -format '%[fx:int(mean*w*h)]' info:)
+corner=$(convert "$png" -format "%[pixel:p{${left},${top}}]" info:)
+echo "banner navy pixels: $navy, its top left pixel: $corner"
+[ "$navy" -gt 12000 ] && [ "$corner" = "srgb(24,40,88)" ] || { echo "the banner bitmap is not on the screen" >&2; exit 1; }
 
 DISPLAY=$display xdotool search --name "^${caption}\$" windowactivate --sync key Escape 2>/dev/null ||
   DISPLAY=$display xdotool key Escape
