@@ -3,6 +3,13 @@
 // the store cannot hold.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "platform/win32/paths.h"
+#include "utilities/motion/config_bin.h"
+#include "utilities/motion/config_ini.h"
+#include "utilities/motion/movra_texts.h"
 #include "utilities/motion/param_store.h"
 #include "utilities/motion/tests/movra_rig.h"
 
@@ -262,6 +269,105 @@ TEST(StoreCardList, ConstructionStopsAtTheFirstCardTheLibraryCannotName) {
         store.GetAxisConfig(2, 1, c);
         EXPECT_EQ(c.servoOn, 0) << "the card after the failure is not read";
         EXPECT_FALSE(store.card_slot(1).has_value());
+    }
+}
+
+// The slots whose cards a saved file holds.
+std::vector<int> ini_cards() {
+    std::vector<int> out;
+    char value[16];
+    for (int slot = 0; slot < kStoreCards; ++slot) {
+        const std::string section = "CardNo:" + std::to_string(slot);
+        if (GetPrivateProfileStringA(section.c_str(), "X-PULSE_MODE", "", value, sizeof value,
+                                     default_ini_path()->c_str()) != 0)
+            out.push_back(slot);
+    }
+    return out;
+}
+std::vector<int> bin_cards() {
+    DWORD error = 0;
+    std::ifstream in(*platform::host_path("\\System_Disk\\Talvik\\System\\TAVRO_Config.bin", error), std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes.size(), tavro::config::kConfigFileSize);
+    std::vector<int> out;
+    for (int slot = 0; slot < kStoreCards; ++slot) {
+        const std::size_t at = static_cast<std::size_t>(slot) * tavro::config::kSlotRecordSize;
+        if (at < bytes.size() && bytes[at] != 0) out.push_back(slot);
+    }
+    return out;
+}
+
+// A file operation of each build and what it does when the card list breaks
+// off after the first card: a load loads nothing and says the file is not
+// compatible, a save writes the cards before the break.
+using FileCall = void (*)(ParamStore&, const FileNotice&);
+void save_ini(ParamStore& s, const FileNotice& n) { SaveConfigIni(s, default_ini_path()->c_str(), n); }
+void save_bin(ParamStore& s, const FileNotice& n) { SaveConfigBin(s, kDefaultConfigBinPath, n); }
+struct FileOperation {
+    const char* name;
+    MovraBuild build;
+    bool load;
+    FileCall run;
+    FileCall save;  // the build's save, which writes the file the case starts from
+    std::vector<int> (*saved_cards)();
+};
+const FileOperation kFileOperations[] = {
+    {"LoadConfigIni", kXp, true,
+     [](ParamStore& s, const FileNotice& n) { LoadConfigIni(s, default_ini_path()->c_str(), n); }, save_ini,
+     ini_cards},
+    {"SaveConfigIni", kXp, false, save_ini, save_ini, ini_cards},
+    {"LoadConfigBin", kSelvo, true,
+     [](ParamStore& s, const FileNotice& n) { LoadConfigBin(s, kDefaultConfigBinPath, n); }, save_bin, bin_cards},
+    {"SaveConfigBin", kSelvo, false, save_bin, save_bin, bin_cards},
+};
+
+TEST(StoreCardList, FileOperationsStopAtTheFirstCardTheLibraryCannotName) {
+    const std::vector<std::pair<ResultCode, BYTE>> listed = {{0, 1}, {0, 2}};
+    for (const auto& broken : std::vector<std::vector<std::pair<ResultCode, BYTE>>>{
+             {{0, 1}, {ERROR_INVALID_CARD_ID, 0}, {0, 2}},
+             {{0, 1}, {0, 200}, {0, 2}},
+         }) {
+        for (const FileOperation& op : kFileOperations) {
+            SCOPED_TRACE(testing::Message() << op.name << ", second answer " << broken[1].first << " slot "
+                                            << int(broken[1].second));
+            MovraRig rig(op.build);
+            rig.open_cards();
+            MotionApi api = rig.api;
+            api.tavro_get_cardinfo = &CardInfoScript::answer;
+            CardInfoScript::answers = listed;
+            ParamStore store(api, 3);
+
+            // A file of both cards, saved while the list was whole; before a
+            // load the store then holds other records.
+            AxisConfig saved;
+            saved.pulseMode = 4, saved.lmtLevel = 1;
+            AxisConfig held;
+            held.pulseMode = 2, held.encMode = 1;
+            Notices notices;
+            for (int slot : {1, 2}) store.SetAxisConfig(slot, 1, saved);
+            op.save(store, notices.sink());
+            ASSERT_TRUE(notices.texts.empty());
+            ASSERT_EQ(op.saved_cards(), (std::vector<int>{1, 2}));
+            if (op.load)
+                for (int slot : {1, 2}) store.SetAxisConfig(slot, 1, held);
+
+            CardInfoScript::answers = broken;
+            rig.recorder().clear();
+            op.run(store, notices.sink());
+            if (op.load) {
+                EXPECT_EQ(notices.texts, std::vector<std::string>{std::string(kNotCompatibleText)});
+                EXPECT_TRUE(rig.numbers().empty()) << "nothing programmed";
+                for (int slot : {1, 2}) {
+                    AxisConfig c;
+                    store.GetAxisConfig(slot, 1, c);
+                    EXPECT_EQ(c.pulseMode, held.pulseMode) << "card " << slot << " loaded";
+                    EXPECT_EQ(c.lmtLevel, held.lmtLevel) << "card " << slot << " loaded";
+                }
+            } else {
+                EXPECT_TRUE(notices.texts.empty());
+                EXPECT_EQ(op.saved_cards(), std::vector<int>{1}) << "only the card before the break is saved";
+            }
+        }
     }
 }
 
