@@ -99,7 +99,7 @@ public:
 
 class BasicOperation : public testing::Test {
 protected:
-    BasicOperation() : controller(test_rig()) {
+    BasicOperation() : controller(test_rig()), recorder(record_card_requests(kBuild.requests)) {
         library = load_motion_api(kBuild.library, api);
         if (library == nullptr) throw std::runtime_error("the motion library does not load");
         WORD count = 0;
@@ -156,6 +156,8 @@ protected:
     std::string pane(int i) { return driver.status_panes().at(static_cast<std::size_t>(i)); }
 
     platform::TestController controller;
+    // In front of the card devices: a request can be made to fail.
+    std::shared_ptr<libtest::Recorder> recorder;
     MotionApi api;
     HMODULE library = nullptr;
     int cards = 0;
@@ -537,6 +539,89 @@ TEST_F(BasicOperation, AxisChangeStoresTheAxisLeftAndShowsTheOther) {
     driver.click_item("IDC_BASIC_TREE", {"TAVRO SlotNo:2", "AXIS-X"});
     EXPECT_EQ(driver.text("IDC_EDIT_P"), "4321");
     EXPECT_EQ(dialog->m_ActiveAxis, 1);
+}
+
+// A tick's read that fails at the driver, and the readout it feeds.
+struct FailedReadout {
+    int request;
+    const char* call;
+    const char* readout;
+};
+constexpr FailedReadout kFailedReadouts[] = {
+    {KORVX_REQ_SPEED_GET, "tavro_get_speed()", "IDC_CUR_SPEED"},
+    {KORVX_REQ_ACCELERATION_GET, "tavro_get_acc()", "IDC_CUR_ACC"},
+    {KORVX_REQ_POS_COUNTER_GET, "tavro_get_enccounter()", "IDC_ENC_POS"},
+    {KORVX_REQ_CMD_COUNTER_GET, "tavro_get_cmdcounter()", "IDC_LOGIC_POS"},
+};
+
+TEST_F(BasicOperation, AReadoutKeepsItsTextWhenItsReadFails) {
+    open(2, 1);
+    driver.click("IDC_CONTI");
+    driver.click("IDC_FORWARD");
+    driver.advance(hw::milliseconds(100));
+    const auto put_text = [&](const char* control, const char* text) {
+        const HWND edit = driver.hwnd(control);
+        driver.call([&] { CWnd::FromHandle(edit)->SetWindowText(CString::FromUtf8(text)); });
+    };
+    for (const FailedReadout& row : kFailedReadouts) {
+        SCOPED_TRACE(row.call);
+        // Every readout is given a text that no read shows; the tick's
+        // successful reads replace theirs.
+        for (const FailedReadout& r : kFailedReadouts) put_text(r.readout, "before");
+        recorder->fail_call(row.request);
+        driver.advance(hw::milliseconds(100));
+        ASSERT_EQ(dialog->motion.moving, 1);
+        EXPECT_EQ(pane(1), row.call);
+        for (const FailedReadout& r : kFailedReadouts) {
+            if (&r == &row) {
+                EXPECT_EQ(driver.text(r.readout), "before") << r.readout << " was written";
+            } else {
+                EXPECT_NE(driver.text(r.readout), "before") << r.readout << " was not read";
+            }
+        }
+        driver.advance(hw::milliseconds(100));
+        EXPECT_NE(driver.text(row.readout), "before") << "the next tick reads it again";
+    }
+}
+
+// A status word whose read fails at the driver, and a lamp the machine
+// would light from it.
+struct FailedLampRead {
+    int request;
+    const char* call;
+    const char* lit;
+    const char* unlit;
+    void (*set)(MotionApi&, hw::Mcx31x&, bool);
+};
+const FailedLampRead kFailedLampReads[] = {
+    {KORVX_REQ_MDI_STATUS_GET, "tavro_get_di_status()", "IDC_LMTP_ON", "IDC_LMTP_OFF",
+     [](MotionApi&, hw::Mcx31x& chip, bool on) {
+         chip.force_input(hw::kAxisX, hw::MachineInput::LimitPositive, on ? std::optional<bool>(true) : std::nullopt);
+     }},
+    // X stands at 0, at or above a software limit + of -100 when it is on.
+    {KORVX_REQ_ERROR_STATUS_GET, "tavro_get_error_status()", "IDC_SLMTP_ON", "IDC_SLMTP_OFF",
+     [](MotionApi& api, hw::Mcx31x&, bool on) {
+         ASSERT_EQ(api.tavro_set_softlimit(2, 1, on ? 3 : 0, 0, -100, -200), 0);
+     }},
+};
+
+TEST_F(BasicOperation, AStatusWordThatCannotBeReadLeavesItsLampsAsTheyWere) {
+    open(2, 1);
+    driver.advance(hw::milliseconds(100));
+    for (const FailedLampRead& row : kFailedLampReads) {
+        SCOPED_TRACE(row.call);
+        for (const bool on : {true, false}) {
+            driver.call([&] { row.set(api, chip(2), on); });
+            recorder->fail_call(row.request);
+            driver.advance(hw::milliseconds(100));
+            EXPECT_EQ(pane(1), row.call);
+            EXPECT_EQ(driver.visible(row.lit), !on) << "the lamp changed on a failed read";
+            EXPECT_EQ(driver.visible(row.unlit), on);
+            driver.advance(hw::milliseconds(100));
+            EXPECT_EQ(driver.visible(row.lit), on) << "the next tick shows the machine";
+            EXPECT_EQ(driver.visible(row.unlit), !on);
+        }
+    }
 }
 
 TEST_F(BasicOperation, WithoutACardNothingIsCalled) {
