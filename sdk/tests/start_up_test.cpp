@@ -124,7 +124,7 @@ TEST(StartUpTest, ProcessorCheckFindsTheNameInTheFirst128BytesOfAnyValueType) {
         {"not terminated, filling 128 bytes", std::string(128 - std::strlen(kGeode), ' ') + kGeode, REG_BINARY, true},
         {"past byte 128", pad + kGeode, REG_SZ, false},
         {"cut short", std::string(kGeode).substr(0, 30), REG_SZ, false},
-        {"another processor", "Intel(R) Atom(TM)", REG_SZ, false},
+        {"another processor", "Embedded CPU 400 MHz", REG_SZ, false},
     };
     for (const Case& c : cases) {
         LoadedSdk sdk(hw::default_rig(hw::PlatformKind::BranoXpe), false);
