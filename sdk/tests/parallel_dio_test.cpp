@@ -69,6 +69,13 @@ TEST_F(ParallelDioTest, SingleBitsStartFromTheShadowOrFromZero) {
     ASSERT_TRUE(VAM(sdk, vam_ReadDO)(nullptr, 3, 16, &v));
     EXPECT_EQ(v, 0x208u);
     EXPECT_EQ(dio().outputs(), 0x208u);
+    // Seven outputs: written as a byte-wide module, as vam_WriteDO writes them.
+    log().clear();
+    ASSERT_TRUE(VAM(sdk, vam_WriteDOBit)(nullptr, 3, 7, 6, 1));
+    EXPECT_EQ(accesses(), (std::vector<Access>{out(0, 0x48)}));
+    ASSERT_TRUE(VAM(sdk, vam_ReadDO)(nullptr, 3, 7, &v));
+    EXPECT_EQ(v, 0x248u) << "the shadow keeps the bits beyond the count";
+    EXPECT_EQ(dio().outputs(), 0x248u);
     log().clear();
     EXPECT_FALSE(VAM(sdk, vam_WriteDOBit)(nullptr, 3, 12, 1, 1));
     EXPECT_TRUE(accesses().empty());
