@@ -101,6 +101,19 @@ const Row kRows[] = {
      CALL(DWORD i = 0, o = 0; BOOL ok = VAM(sdk, vam_ReadDIO)(w.port, w.slot, 16, 16, &i, &o);
           out = hex(i) + "/" + hex(o); return ok;),
      "@AA", "@00", 1, "ABCD/1234", 0},
+    // One input: the remote route asks with "DI" and the data start after the reply's "0".
+    {"ReadDIO one input", kInputs, [](hw::VeskModule& m) { m.set_inputs(0xFFFF); },
+     CALL(DWORD i = 0, o = 7; BOOL ok = VAM(sdk, vam_ReadDIO)(w.port, w.slot, 1, 0, &i, &o);
+          out = hex(i) + "/" + hex(o); return ok;),
+     "@AADI", "@00", 1, "1/0", 0},
+    // Falling edges (type 0) of 16 inputs: the value in the high digits of six.
+    {"ReadDILatch", kInputs,
+     [](hw::VeskModule& m) {
+         m.set_inputs(0x1234);
+         m.set_inputs(0x0030);
+     },
+     CALL(DWORD i = 0; BOOL ok = VAM(sdk, vam_ReadDILatch)(w.port, w.slot, 16, 0, &i); out = hex(i); return ok;),
+     "$AAL0", "$00L0", 1, "1204", 0},
     {"ReadDIOLatch", kDigital,
      [](hw::VeskModule& m) {
          m.set_outputs(0x0042);
