@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 
 #include "platform/ui/test_driver.h"
 #include "utilities/motion/axis_config_dlg.h"
@@ -160,58 +161,82 @@ TEST_F(AxisConfigDialog, HandsTheRecordToTheStoreAtAxisChangesAndProgramsOnlyWha
 }
 
 // One control's change and what the chip holds for axis X of card 1 once
-// the record is handed over.
+// the record is handed over. A step clicks its control, or chooses an entry
+// of its combo box. Every case starts a fresh program, whose store programs
+// the whole record at the first hand-over, so each row also undoes what the
+// row before it left in the chip.
+constexpr int kClick = -1;
+struct Step {
+    const char* control = nullptr;
+    int entry = kClick;
+};
 struct ControlCase {
     const char* name;
-    void (*act)(ui::TestDriver&);
+    Step steps[2];
     std::uint16_t hw::AxisRegisters::*reg;
     std::uint16_t mask, value;
 };
+constexpr auto WR1 = &hw::AxisRegisters::wr1, WR2 = &hw::AxisRegisters::wr2, WR3 = &hw::AxisRegisters::wr3;
 constexpr ControlCase kControlCases[] = {
-    {"pulse mode 2", [](ui::TestDriver& d) { d.choose("IDC_PULSE_MODE", 2); }, &hw::AxisRegisters::wr2, 0x1C0, 0x040},
-    {"encoder 1/4", [](ui::TestDriver& d) { d.choose("IDC_ENC_MODE", 2); }, &hw::AxisRegisters::wr2, 0xE00, 0x800},
-    {"limits high", [](ui::TestDriver& d) { d.choose("IDC_LMT_LEVEL", 1); }, &hw::AxisRegisters::wr2, 0x18, 0x18},
-    {"home high", [](ui::TestDriver& d) { d.choose("IDC_HOME_LEVEL", 1); }, &hw::AxisRegisters::wr1, 0x15, 0x04},
-    {"near home high", [](ui::TestDriver& d) { d.choose("IDC_NRHOME_LEVEL", 1); }, &hw::AxisRegisters::wr1, 0x15, 0x01},
-    {"index high", [](ui::TestDriver& d) { d.choose("IDC_INDEX_LEVEL", 1); }, &hw::AxisRegisters::wr1, 0x15, 0x10},
-    {"software limit on encoder",
-     [](ui::TestDriver& d) {
-         d.click("IDC_SLIMIT_ENABLE");
-         d.choose("IDC_SLIMIT_SRC", 1);
-     },
-     &hw::AxisRegisters::wr2, 0x23, 0x23},
-    {"INP high",
-     [](ui::TestDriver& d) {
-         d.click("IDC_INP_ENABLE");
-         d.choose("IDC_INP_LEVEL", 1);
-     },
-     &hw::AxisRegisters::wr2, 0xC000, 0xC000},
-    {"alarm high",
-     [](ui::TestDriver& d) {
-         d.click("IDC_ALM_ENABLE");
-         d.choose("IDC_ALM_LEVEL", 1);
-     },
-     &hw::AxisRegisters::wr2, 0x3000, 0x3000},
-    {"filter INDEX, 256 us",
-     [](ui::TestDriver& d) {
-         d.click("IDC_FILTER_INDEX");
-         d.choose("IDC_DELAY_TIME", 2);
-     },
-     &hw::AxisRegisters::wr3, 0xFF00, 0x2200},
-    {"comparator >= Comp-", [](ui::TestDriver& d) { d.click("IDC_INT_GE_COMPM"); }, &hw::AxisRegisters::wr1, 0xFF00,
-     0x0200},
-    {"drive finished", [](ui::TestDriver& d) { d.click("IDC_INT_DRIVE_END"); }, &hw::AxisRegisters::wr1, 0xFF00,
-     0x8000},
+    // WR2 bit 6 pulse/direction (else CW/CCW), bit 7 pulses active low, bit 8
+    // direction + active high (a CW/CCW output has no direction signal).
+    {"pulse mode 0", {{"IDC_PULSE_MODE", 0}}, WR2, 0x1C0, 0x080},
+    {"pulse mode 1", {{"IDC_PULSE_MODE", 1}}, WR2, 0x1C0, 0x000},
+    {"pulse mode 2", {{"IDC_PULSE_MODE", 2}}, WR2, 0x1C0, 0x040},
+    {"pulse mode 3", {{"IDC_PULSE_MODE", 3}}, WR2, 0x1C0, 0x0C0},
+    {"pulse mode 4", {{"IDC_PULSE_MODE", 4}}, WR2, 0x1C0, 0x140},
+    {"pulse mode 5", {{"IDC_PULSE_MODE", 5}}, WR2, 0x1C0, 0x1C0},
+    {"encoder 1/4", {{"IDC_ENC_MODE", 2}}, WR2, 0xE00, 0x800},
+    {"limits high", {{"IDC_LMT_LEVEL", 1}}, WR2, 0x18, 0x18},
+    {"home high", {{"IDC_HOME_LEVEL", 1}}, WR1, 0x15, 0x04},
+    {"near home high", {{"IDC_NRHOME_LEVEL", 1}}, WR1, 0x15, 0x01},
+    {"index high", {{"IDC_INDEX_LEVEL", 1}}, WR1, 0x15, 0x10},
+    {"software limit on encoder", {{"IDC_SLIMIT_ENABLE"}, {"IDC_SLIMIT_SRC", 1}}, WR2, 0x23, 0x23},
+    {"INP high", {{"IDC_INP_ENABLE"}, {"IDC_INP_LEVEL", 1}}, WR2, 0xC000, 0xC000},
+    {"alarm high", {{"IDC_ALM_ENABLE"}, {"IDC_ALM_LEVEL", 1}}, WR2, 0x3000, 0x3000},
+    // WR3 bits 8 to 12 the filtered input groups, bits 13 to 15 the delay.
+    {"filter EMG, 2 us", {{"IDC_FILTER_EMG"}, {"IDC_DELAY_TIME", 1}}, WR3, 0xFF00, 0x0100},
+    {"filter EMG without a delay", {{"IDC_FILTER_EMG"}, {"IDC_DELAY_TIME", 0}}, WR3, 0xFF00, 0x0000},
+    {"filter INDEX, 256 us", {{"IDC_FILTER_INDEX"}, {"IDC_DELAY_TIME", 2}}, WR3, 0xFF00, 0x2200},
+    {"filter INP, 512 us", {{"IDC_FILTER_INP"}, {"IDC_DELAY_TIME", 3}}, WR3, 0xFF00, 0x4400},
+    {"filter EXP, 1024 us", {{"IDC_FILTER_EXP"}, {"IDC_DELAY_TIME", 4}}, WR3, 0xFF00, 0x6800},
+    {"filter IN3, 2048 us", {{"IDC_FILTER_IN3"}, {"IDC_DELAY_TIME", 5}}, WR3, 0xFF00, 0x9000},
+#ifdef UNICODE
+    // The Selvo build's longer delay list.
+    {"filter EMG, 4096 us", {{"IDC_FILTER_EMG"}, {"IDC_DELAY_TIME", 6}}, WR3, 0xFF00, 0xA100},
+    {"filter INDEX, 8192 us", {{"IDC_FILTER_INDEX"}, {"IDC_DELAY_TIME", 7}}, WR3, 0xFF00, 0xC200},
+    {"filter IN3, 16384 us", {{"IDC_FILTER_IN3"}, {"IDC_DELAY_TIME", 8}}, WR3, 0xFF00, 0xF000},
+#endif
+    // WR1 bits 9 to 15: the interrupt factors.
+    {"interrupt >= Comp-", {{"IDC_INT_GE_COMPM"}}, WR1, 0xFF00, 0x0200},
+    {"interrupt < Comp-", {{"IDC_INT_LT_COMPM"}}, WR1, 0xFF00, 0x0400},
+    {"interrupt < Comp+", {{"IDC_INT_LT_COMPP"}}, WR1, 0xFF00, 0x0800},
+    {"interrupt >= Comp+", {{"IDC_INT_GE_COMPP"}}, WR1, 0xFF00, 0x1000},
+    {"interrupt at the end of constant speed", {{"IDC_INT_CONST_END"}}, WR1, 0xFF00, 0x2000},
+    {"interrupt at the start of constant speed", {{"IDC_INT_CONST_START"}}, WR1, 0xFF00, 0x4000},
+    {"interrupt at the drive's end", {{"IDC_INT_DRIVE_END"}}, WR1, 0xFF00, 0x8000},
 };
 
 TEST_F(AxisConfigDialog, EachControlReachesTheChipAtTheHandOver) {
+    std::set<int> delays;
+    for (const ControlCase& c : kControlCases)
+        for (const Step& step : c.steps)
+            if (step.control != nullptr && std::string_view(step.control) == "IDC_DELAY_TIME") delays.insert(step.entry);
     for (const ControlCase& c : kControlCases) {
         SCOPED_TRACE(c.name);
         CMovraApp run;
         ui::TestDriver d(controller);
         d.start(run);
         d.click("IDC_CONFIGURATION");
-        c.act(d);
+        EXPECT_EQ(delays.size(), d.entries("IDC_DELAY_TIME").size()) << "a delay entry without a row";
+        for (const Step& step : c.steps) {
+            if (step.control == nullptr) continue;
+            if (step.entry == kClick) {
+                d.click(step.control);
+            } else {
+                d.choose(step.control, step.entry);
+            }
+        }
         d.escape();
         EXPECT_EQ(registers(1, hw::kAxisX).*c.reg & c.mask, c.value);
         d.escape();
