@@ -65,6 +65,8 @@ struct MessageRecord {
     bool operator==(const MessageRecord&) const = default;
 };
 
+class Presenter;
+
 // Declare the program's objects (its application, its dialog) before the
 // driver: the driver ends the program when it goes, and the program must
 // still have them then.
@@ -77,6 +79,12 @@ public:
     TestDriver(const TestDriver&) = delete;
     TestDriver& operator=(const TestDriver&) = delete;
 
+    // Also tells `view` (not owned; it outlives the driver) of every window
+    // created, changed and destroyed and of each modal run's begin and end,
+    // as a program with real windows tells its presenter: the FLTK windows
+    // then mirror the driven program. Its wait() and wake() are not called;
+    // the test runs the view's event loop between steps. Call before start.
+    void show_in(Presenter* view);
     // Runs the program until it is idle in a modal loop or has ended.
     void start(CWinApp& app);
     void start(std::function<void()> program);

@@ -48,6 +48,26 @@ struct TestDriver::Impl : Spy, Presenter {
         if (aborting) throw ProgramAborted{};
     }
     void wake() override {}
+    // What a real window's view is told as well.
+    Presenter* mirror = nullptr;
+    void created(HWND h) override {
+        if (mirror != nullptr) mirror->created(h);
+    }
+    void changed(HWND h, std::uint32_t changes) override {
+        if (mirror != nullptr) mirror->changed(h, changes);
+    }
+    void destroyed(HWND h) override {
+        if (mirror != nullptr) mirror->destroyed(h);
+    }
+    void modal_begin(HWND h) override {
+        if (mirror != nullptr) mirror->modal_begin(h);
+    }
+    void modal_end(HWND h) override {
+        if (mirror != nullptr) mirror->modal_end(h);
+    }
+    void beep(UINT type) override {
+        if (mirror != nullptr) mirror->beep(type);
+    }
 
     // From the test's thread: the program runs until it is idle or done.
     void run_program() {
@@ -186,6 +206,11 @@ TestDriver::TestDriver(platform::TestController& controller) : impl_(new Impl(co
 TestDriver::~TestDriver() {
     impl_->finish();
     delete impl_;
+}
+
+void TestDriver::show_in(Presenter* view) {
+    if (impl_->thread.joinable()) throw StepError("show_in after the program was started");
+    impl_->mirror = view;
 }
 
 void TestDriver::start(CWinApp& app) {

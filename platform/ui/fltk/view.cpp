@@ -13,6 +13,7 @@
 #include <FL/Fl_Tree.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <vector>
 
@@ -44,12 +45,28 @@ std::string menu_text(const std::string& text) {
     return out;
 }
 
+// What was drawn: every control widget counts its draws, every dialog
+// window its flushes to the display.
+long control_draws = 0;
+long window_flushes = 0;
+
+// A widget of FLTK's own that counts its draws.
+template <class Base>
+class Counted : public Base {
+public:
+    using Base::Base;
+    void draw() override {
+        ++control_draws;
+        Base::draw();
+    }
+};
+
 // A widget whose mouse input goes to the core as a person's input; it never
 // changes its own state.
 template <class Base>
-class Mirror : public Base {
+class Mirror : public Counted<Base> {
 public:
-    Mirror(int x, int y, int w, int h, HWND hwnd) : Base(x, y, w, h) { this->user_data(hwnd); }
+    Mirror(int x, int y, int w, int h, HWND hwnd) : Counted<Base>(x, y, w, h) { this->user_data(hwnd); }
     int handle(int event) override {
         HWND h = handle_of(this);
         switch (event) {
@@ -66,9 +83,9 @@ public:
     }
 };
 
-class Choice : public Fl_Choice {
+class Choice : public Counted<Fl_Choice> {
 public:
-    Choice(int x, int y, int w, int h, HWND hwnd) : Fl_Choice(x, y, w, h) { user_data(hwnd); }
+    Choice(int x, int y, int w, int h, HWND hwnd) : Counted<Fl_Choice>(x, y, w, h) { user_data(hwnd); }
     int handle(int event) override {
         if (event != FL_PUSH) return event == FL_RELEASE || event == FL_FOCUS || event == FL_UNFOCUS ? 1 : Fl_Choice::handle(event);
         HWND h = handle_of(this);
@@ -88,6 +105,7 @@ class Surface_Widget : public Fl_Widget {
 public:
     Surface_Widget(int x, int y, int w, int h, HWND hwnd) : Fl_Widget(x, y, w, h) { user_data(hwnd); }
     void draw() override {
+        ++control_draws;
         Window* w = tavro::ui::window(handle_of(this));
         if (w == nullptr || w->surface->width == 0) return;
         const Surface& s = *w->surface;
@@ -135,6 +153,7 @@ public:
         box(FL_FLAT_BOX);
     }
     void draw() override {
+        ++control_draws;
         draw_box();
         Window* w = tavro::ui::window(handle_of(this));
         BitmapObject* b = w == nullptr ? nullptr : bitmap_object(w->image_bitmap);
@@ -163,9 +182,9 @@ private:
     std::vector<unsigned char> rgb_;
 };
 
-class Tree : public Fl_Tree {
+class Tree : public Counted<Fl_Tree> {
 public:
-    Tree(int x, int y, int w, int h, HWND hwnd) : Fl_Tree(x, y, w, h) {
+    Tree(int x, int y, int w, int h, HWND hwnd) : Counted<Fl_Tree>(x, y, w, h) {
         user_data(hwnd);
         showroot(0);
         callback(&Tree::changed_by_user, nullptr);
@@ -195,6 +214,10 @@ public:
     Dialog_Window(int x, int y, int w, int h, HWND hwnd) : Fl_Double_Window(x, y, w, h) {
         user_data(hwnd);
         callback([](Fl_Widget* widget, void*) { input::close(handle_of(widget)); }, nullptr);
+    }
+    void flush() override {
+        ++window_flushes;
+        Fl_Double_Window::flush();
     }
 };
 
@@ -232,6 +255,14 @@ int dispatch(int event, Fl_Window* w) {
 }
 
 }  // namespace
+
+long View::draws() { return control_draws; }
+long View::flushes() { return window_flushes; }
+
+void View::flush_display() {
+    Fl::flush();
+    if (fl_display != nullptr) XSync(fl_display, False);
+}
 
 View::View() {
     Fl::event_dispatch(&dispatch);
@@ -275,7 +306,7 @@ void View::build(HWND dialog_handle) {
         }
         case Kind::TreeView: widget = new Tree(x, y, w, ht, h); break;
         case Kind::StatusBar: {
-            auto* bar = new Fl_Group(x, y, w, ht);
+            auto* bar = new Counted<Fl_Group>(x, y, w, ht);
             bar->user_data(h);
             bar->end();
             widget = bar;
@@ -290,7 +321,7 @@ void View::build(HWND dialog_handle) {
             case BS_RADIOBUTTON:
             case BS_AUTORADIOBUTTON: widget = new Mirror<Fl_Round_Button>(x, y, w, ht, h); break;
             case BS_GROUPBOX: {
-                auto* box = new Fl_Box(FL_ENGRAVED_FRAME, x, y + 6, w, ht - 6, nullptr);
+                auto* box = new Counted<Fl_Box>(FL_ENGRAVED_FRAME, x, y + 6, w, ht - 6, nullptr);
                 box->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
                 box->user_data(h);
                 widget = box;
@@ -309,7 +340,7 @@ void View::build(HWND dialog_handle) {
             }
             [[fallthrough]];
         default: {
-            auto* box = new Fl_Box(x, y, w, ht);
+            auto* box = new Counted<Fl_Box>(x, y, w, ht);
             box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
             box->user_data(h);
             widget = box;
@@ -437,7 +468,7 @@ void View::sync(HWND hwnd, std::uint32_t changes) {
             const auto& pane = c->panes[i];
             bool last = i + 1 == c->panes.size() || (pane.style & SBPS_STRETCH) != 0;
             int w = last ? bar->x() + bar->w() - x : pane.width;
-            auto* box = new Fl_Box(FL_THIN_DOWN_BOX, x, bar->y() + 2, w, bar->h() - 2, nullptr);
+            auto* box = new Counted<Fl_Box>(FL_THIN_DOWN_BOX, x, bar->y() + 2, w, bar->h() - 2, nullptr);
             box->copy_label(pane.text.c_str());
             box->labelsize(kFontSize);
             box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);

@@ -27,8 +27,15 @@ public:
     void wake() override;
     void beep(UINT type) override;
 
-    // Widget redraws asked for since the start (the benchmark's count).
+    // Widget redraws the view asked for since it was made.
     long redraws() const { return redraws_; }
+    // Controls drawn (every widget's draw() run, status panes included) and
+    // dialog windows flushed to the display, by all views of the process.
+    static long draws();
+    static long flushes();
+    // Draws every damaged window and returns once the display has carried
+    // out the drawing.
+    static void flush_display();
     Fl_Window* window_of(HWND dialog) const;
 
 private:

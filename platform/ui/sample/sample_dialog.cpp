@@ -144,7 +144,7 @@ void CSampleDlg::OnTimer(UINT_PTR id) {
     if (readouts_live) {
         CString text;
         for (int i = 0; i < READOUT_COUNT; ++i) {
-            text.Format(_T("%d"), (ticks + i) % 1000);
+            text.Format(_T("%d"), ((readouts_steady ? 0 : ticks) + i) % 1000);
             SetDlgItemText(IDC_READOUT0 + i, text);
         }
     }
@@ -207,6 +207,7 @@ BOOL CSampleApp::InitInstance() {
     AfxEnableControlContainer();
     CSampleDlg dialog;
     dialog.readouts_live = live_readouts;
+    dialog.readouts_steady = steady_readouts;
     m_pMainWnd = &dialog;
     main_result = dialog.DoModal();
     m_pMainWnd = nullptr;

@@ -39,6 +39,7 @@ public:
     CString last_file;
     bool work_pending = false;
     bool readouts_live = true;
+    bool readouts_steady = false;
 
 protected:
     BOOL OnInitDialog() override;
@@ -80,4 +81,7 @@ public:
     INT_PTR main_result = 0;
     // Whether the timer refreshes the 20 read-outs (off: ticks that change nothing).
     bool live_readouts = true;
+    // With live read-outs: whether each tick writes them with the same texts
+    // (read-out n shows n), as a program rewrites values that did not move.
+    bool steady_readouts = false;
 };

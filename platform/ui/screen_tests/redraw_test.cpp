@@ -1,0 +1,140 @@
+// The sample dialog driven on the manual clock while FLTK windows in this
+// process mirror it on a virtual display: what a tick redraws there.
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/ui/core/state.h"
+#include "platform/ui/fltk/view.h"
+#include "platform/ui/sample/sample_dialog.h"
+#include "platform/ui/screen_tests/x_session.h"
+#include "platform/ui/test_driver.h"
+
+namespace tavro::ui::testing {
+namespace {
+
+struct Counts {
+    long draws, flushes, redraws;
+    bool operator==(const Counts&) const = default;
+};
+
+// One display for the process: FLTK keeps its connection until the end.
+XSession& display() {
+    static XSession session;
+    return session;
+}
+
+class RealWindowRedraws : public ::testing::Test {
+protected:
+    XSession& x = display();
+    platform::TestController controller;
+    CSampleApp app;
+    std::unique_ptr<fltk::View> view;
+    std::unique_ptr<TestDriver> ui;
+
+    // What the sample's timer does with its 20 read-outs.
+    enum class Readouts { Untouched, RewrittenUnchanged, Counting };
+
+    void open(Readouts readouts) {
+        // The pointer away from the window: no crossing events reach it.
+        x.xdotool("mousemove 0 0");
+        ::setenv("DISPLAY", x.display().c_str(), 1);
+        app.live_readouts = readouts != Readouts::Untouched;
+        app.steady_readouts = readouts == Readouts::RewrittenUnchanged;
+        view = std::make_unique<fltk::View>();
+        ui = std::make_unique<TestDriver>(controller);
+        ui->show_in(view.get());
+        ui->record({"IDD_SAMPLE"});
+        ui->start(app);
+        // The first paints: until nothing was drawn for a while.
+        ASSERT_EQ(Desktop::get().modal_stack.size(), 1u);
+        ASSERT_NE(view->window_of(Desktop::get().modal_stack.back()->handle()), nullptr);
+        pump();
+        ASSERT_GT(fltk::View::draws(), 20);
+        // The first tick's command-state update disables Start (Enable is
+        // not checked): from then on a tick changes only the read-outs.
+        ui->advance(hw::milliseconds(100));
+        pump();
+        ASSERT_FALSE(ui->enabled("IDC_START"));
+        ui->take_record();
+    }
+    // Runs the window system's events and draws until nothing more is drawn
+    // for 300 ms.
+    void pump() {
+        auto quiet_since = std::chrono::steady_clock::now();
+        Counts last = counts();
+        for (int i = 0; i < 200; ++i) {
+            Fl::wait(0.02);
+            fltk::View::flush_display();
+            Counts now = counts();
+            if (!(now == last)) {
+                last = now;
+                quiet_since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - quiet_since > std::chrono::milliseconds(300)) {
+                return;
+            }
+        }
+    }
+    Counts counts() const { return Counts{fltk::View::draws(), fltk::View::flushes(), view->redraws()}; }
+    int timer_messages() {
+        int n = 0;
+        for (const auto& r : ui->take_record()) n += r.message == WM_TIMER ? 1 : 0;
+        return n;
+    }
+
+    void TearDown() override {
+        ui.reset();
+        view.reset();
+    }
+};
+
+// Ticks that write nothing, and ticks that write the read-outs with the
+// texts they show (the core reports each write), leave the window as it was.
+TEST_F(RealWindowRedraws, ATickThatChangesNothingRedrawsNothing) {
+    open(Readouts::Untouched);
+    Counts before = counts();
+    for (int i = 0; i < 3; ++i) ui->advance(hw::milliseconds(100));
+    pump();
+    EXPECT_EQ(timer_messages(), 3);
+    EXPECT_EQ(ui->text("IDC_READOUT1"), "0");
+    Counts after = counts();
+    EXPECT_EQ(after.draws, before.draws);
+    EXPECT_EQ(after.flushes, before.flushes);
+    EXPECT_EQ(after.redraws, before.redraws);
+}
+
+TEST_F(RealWindowRedraws, ATickThatRewritesTheSameTextsRedrawsNothing) {
+    open(Readouts::RewrittenUnchanged);
+    Counts before = counts();
+    ui->record({"IDC_READOUT1"});
+    for (int i = 0; i < 3; ++i) ui->advance(hw::milliseconds(100));
+    pump();
+    int writes = 0;
+    for (const auto& r : ui->take_record()) writes += r.message == WM_SETTEXT ? 1 : 0;
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(ui->text("IDC_READOUT1"), "1");
+    Counts after = counts();
+    EXPECT_EQ(after.draws, before.draws);
+    EXPECT_EQ(after.flushes, before.flushes);
+    EXPECT_EQ(after.redraws, before.redraws);
+}
+
+// The counts see a tick that does change something: the 20 read-outs (and
+// only what changed) are drawn again, in one flush of the window.
+TEST_F(RealWindowRedraws, ATickThatRewritesTheReadoutsRedrawsThem) {
+    open(Readouts::Counting);
+    Counts before = counts();
+    ui->advance(hw::milliseconds(100));
+    pump();
+    EXPECT_EQ(timer_messages(), 1);
+    EXPECT_EQ(ui->text("IDC_READOUT0"), "2");
+    Counts after = counts();
+    EXPECT_EQ(after.redraws - before.redraws, READOUT_COUNT);
+    EXPECT_EQ(after.draws - before.draws, READOUT_COUNT);
+    EXPECT_EQ(after.flushes - before.flushes, 1);
+}
+
+}  // namespace
+}  // namespace tavro::ui::testing
