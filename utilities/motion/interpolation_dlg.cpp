@@ -214,10 +214,12 @@ BOOL CInterpolationDlg::OnInitDialog() {
         (this->*face.button).SetIcon(face.icon);
     }
 
+    // The template cannot hide a control; the button has no function.
+    profileButton_.ShowWindow(SW_HIDE);
+
     store_ = movra_main_window();
     api_ = store_ != nullptr ? &store_->api() : nullptr;
-    if (store_ == nullptr) return TRUE;
-    store_->GetCardCount(cardCount);
+    if (store_ != nullptr) store_->GetCardCount(cardCount);
     FillCardTree();
 
     // No card chosen: nothing to fetch and nothing to ask a card.
@@ -459,7 +461,6 @@ void CInterpolationDlg::OnInterpolationMove() {
     if (!cardChosen()) return;
     const auto call = interpolation_call(interp, static_cast<WORD>(m_ActiveAxis));
     if (!call) return;
-    lastCall_ = *call;
     if (Check(make_interpolation_call(*api_, slot(), *call), interpolation_call_label(call->call))) interp.moving = 1;
 }
 

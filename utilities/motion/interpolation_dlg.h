@@ -23,8 +23,6 @@ public:
     int m_ActiveAxis = 0; // follows interp.mainAxis
 
     const InterpParams& params() const { return interp; }
-    // The last call a start made, for a look at its arguments.
-    const std::optional<InterpolationCall>& last_call() const { return lastCall_; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -49,7 +47,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool cardChosen() const { return m_ActiveSlotNo >= 0 && m_ActiveSlotNo < 8; }
+    // A card to ask: one is chosen and the library is at hand (it comes with
+    // the main window).
+    bool cardChosen() const { return api_ != nullptr && m_ActiveSlotNo >= 0 && m_ActiveSlotNo < 8; }
     BYTE slot() const { return static_cast<BYTE>(m_ActiveSlotNo & 0xFF); }
     // Stores the result; shows it when it is not 0. True for 0.
     bool Check(ResultCode result, const char* label);
@@ -71,8 +71,7 @@ private:
     CMovraDlg* store_ = nullptr;
     int cardCount = 0;
     CStatic lamps_[9];
-    CShadedButton stopButton_, resetButton_, clearButton_, returnButton_, moveButton_, configButton_;
-    CButton profileButton_;
+    CShadedButton stopButton_, resetButton_, clearButton_, returnButton_, moveButton_, configButton_, profileButton_;
     CTreeCtrl tree_;
     CImageList treeImages_;
     BYTE servoStates[2] = {};
@@ -82,7 +81,6 @@ private:
     InterpParams interp;
     std::uint32_t axisRanges[6] = {};  // Kmax, Kmin, Amin, Amax, Vmin, Vmax
     bool rangesRead_ = false;          // axisRanges hold the main axis's limits
-    std::optional<InterpolationCall> lastCall_;
     int checking_ = 0;                 // an edit check is writing its edit back
 };
 

@@ -1,11 +1,10 @@
 // The Basic Operation dialog as a person runs it, in one text form per test
 // binary, on the real library, driver and chip model on the manual clock.
-// The library's exports are wrapped so that each call the dialog makes is
-// logged with its arguments.
+// The library's exports are wrapped (tests/call_log.h) so that each call the
+// dialog makes is logged with its arguments.
 #include <gtest/gtest.h>
 
 #include <random>
-#include <type_traits>
 
 #include "platform/hw/mcx31x.h"
 #include "platform/ui/test_driver.h"
@@ -13,6 +12,7 @@
 #include "utilities/motion/basic_operation_dlg.h"
 #include "utilities/motion/basic_operation_resource.h"
 #include "utilities/motion/movra_app.h"
+#include "utilities/motion/tests/call_log.h"
 #include "utilities/motion/tests/movra_rig.h"
 #include "utilities/motion/working_dialogs.h"
 
@@ -26,57 +26,6 @@ constexpr MovraBuild kBuild = kSelvo;
 #else
 constexpr MovraBuild kBuild = kXp;
 #endif
-
-// ---- the call log ----
-
-struct Call {
-    std::string name;
-    std::vector<long long> args;  // the arithmetic arguments, in order
-};
-std::vector<Call>& call_log() {
-    static std::vector<Call> log;
-    return log;
-}
-
-template <class T>
-void log_arg(std::vector<long long>& args, T a) {
-    if constexpr (std::is_arithmetic_v<T>) args.push_back(static_cast<long long>(a));
-}
-
-template <class F>
-struct Spy;
-template <class R, class... A>
-struct Spy<R (*)(A...)> {
-    template <class Tag>
-    struct For {
-        static inline R (*real)(A...) = nullptr;
-        static inline const char* name = "";
-        static R call(A... a) {
-            Call c{name, {}};
-            (log_arg(c.args, a), ...);
-            call_log().push_back(std::move(c));
-            return real(a...);
-        }
-    };
-};
-
-#define SPY_ON(n)                                    \
-    {                                                \
-        struct Tag;                                  \
-        using S = Spy<decltype(&::n)>::For<Tag>;     \
-        S::real = api.n;                             \
-        S::name = #n;                                \
-        api.n = &S::call;                            \
-    }
-void spy_on(MotionApi& api) { MOVRA_MOTION_CALLS(SPY_ON) }
-#undef SPY_ON
-
-std::vector<Call> calls_named(std::string_view name) {
-    std::vector<Call> out;
-    for (const Call& c : call_log())
-        if (c.name == name) out.push_back(c);
-    return out;
-}
 
 // ---- the fixture ----
 
