@@ -29,10 +29,12 @@ double seconds_per_tick(bool live, int ticks) {
 void BM_SampleTick(benchmark::State& state) {
     double live = 0, floor = 0;
     for (auto _ : state) {
-        live = seconds_per_tick(true, 200);
-        floor = seconds_per_tick(false, 200);
-        state.SetIterationTime(live);
+        double l = seconds_per_tick(true, 200);
+        floor += seconds_per_tick(false, 200) / static_cast<double>(state.max_iterations);
+        live += l / static_cast<double>(state.max_iterations);
+        state.SetIterationTime(l);
     }
+    // Means over the iterations.
     state.counters["tick_us"] = live * 1e6;
     state.counters["share_of_period_pct"] = live / 0.1 * 100;
     state.counters["ratio_to_floor"] = live / floor;
