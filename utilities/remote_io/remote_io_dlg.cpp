@@ -87,15 +87,15 @@ void CRemoteIoDlg::FillCardTree() {
             break;
         }
         if (moduleId != MODULE_ID_TAVROF) continue;
-        const std::string text = vorpan::card_item_text(slot);
+        const std::string text = utility::card_item_text(slot);
         cardTree_.InsertItem(tavro::ui::TextArg::utf8(text), 0, 0);
-        if (const auto named = vorpan::card_item_slot(text)) listed_[*named] = true;
+        if (const auto named = utility::card_item_slot(text)) listed_[*named] = true;
     }
 
     const HTREEITEM first = cardTree_.GetRootItem();
     if (first == nullptr) return;
     // A card whose slot cannot index the saved state is listed but never chosen.
-    const auto slot = vorpan::card_item_slot(cardTree_.ItemTextUtf8(first));
+    const auto slot = utility::card_item_slot(cardTree_.ItemTextUtf8(first));
     if (!slot) return;
     cardSlot = *slot;
     cardTree_.SelectItem(first);
@@ -104,7 +104,7 @@ void CRemoteIoDlg::FillCardTree() {
 std::optional<int> CRemoteIoDlg::SelectedSlot() const {
     const HTREEITEM item = cardTree_.GetSelectedItem();
     if (item == nullptr) return std::nullopt;
-    const auto slot = vorpan::card_item_slot(cardTree_.ItemTextUtf8(item));
+    const auto slot = utility::card_item_slot(cardTree_.ItemTextUtf8(item));
     if (!slot || !listed_[*slot]) return std::nullopt;
     return slot;
 }

@@ -6,7 +6,7 @@
 
 #include "platform/ui/afx.h"
 #include "utilities/common/status_display.h"
-#include "utilities/remote_io/card_item.h"
+#include "utilities/common/card_item.h"
 #include "utilities/remote_io/remote_io_api.h"
 #include "utilities/remote_io/vorpan_resource.h"
 
@@ -66,6 +66,6 @@ private:
     int timerId = -1;
     StatusDisplay status_;
     int cardCount = 0;
-    SlotState slotState[vorpan::kSlots];
-    bool listed_[vorpan::kSlots] = {};  // slots that have an item in the tree
+    SlotState slotState[utility::kCardSlots];
+    bool listed_[utility::kCardSlots] = {};  // slots that have an item in the tree
 };
