@@ -1,4 +1,5 @@
-// Statics: text, and icon statics (the lamps) whose icon may be changed.
+// Statics: text, icon statics (the lamps) whose icon may be changed, and
+// bitmap statics.
 #include "platform/ui/core/state.h"
 
 namespace tavro::ui {
@@ -15,6 +16,11 @@ LRESULT static_proc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
         return get_image(w, wParam);
     case WM_GETDLGCODE:
         return DLGC_STATIC;
+    case WM_PAINT:
+        // A bitmap static paints its bitmap as it is now: a program that
+        // rewrote a DIB section's bits and invalidated the static shows them.
+        if ((w.style & SS_TYPEMASK) == SS_BITMAP) Desktop::get().changed(w, ChangePixels);
+        return 0;
     default:
         return common_proc(w, message, wParam, lParam);
     }

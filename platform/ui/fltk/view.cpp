@@ -500,7 +500,7 @@ void View::sync(HWND hwnd, std::uint32_t changes) {
     }
     case Kind::Static:
         if ((c->style & SS_TYPEMASK) == SS_BITMAP) {
-            redraw = redraw || (changes & ChangeImage) != 0;
+            redraw = redraw || (changes & (ChangeImage | ChangePixels)) != 0;
             break;
         }
         [[fallthrough]];

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/ui/core/gdi_state.h"
 #include "platform/ui/core/state.h"
 #include "platform/ui/fltk/view.h"
 #include "platform/ui/sample/sample_dialog.h"
@@ -119,6 +120,33 @@ TEST_F(RealWindowRedraws, ATickThatRewritesTheSameTextsRedrawsNothing) {
     EXPECT_EQ(after.draws, before.draws);
     EXPECT_EQ(after.flushes, before.flushes);
     EXPECT_EQ(after.redraws, before.redraws);
+}
+
+// A program that rewrites the bits of the palette picture a bitmap static
+// shows and invalidates the static: the window draws that static once, with
+// the new bits.
+TEST_F(RealWindowRedraws, AnInvalidatedBitmapStaticShowsTheNewBitsOfItsPicture) {
+    open(Readouts::Untouched);
+    platform::TempDir dir;
+    Window& picture = must(ui->hwnd("IDC_PICTURE"));
+    POINT top{picture.parent->rect.left + picture.rect.left + 4, picture.parent->rect.top + picture.rect.top + 4};
+    auto colour_at_top = [&](const char* png) {
+        auto shot = x.screenshot(dir.path() / png);
+        return RGB(shot.at(top.x, top.y, 0), shot.at(top.x, top.y, 1), shot.at(top.x, top.y, 2));
+    };
+    ASSERT_EQ(colour_at_top("before.png"), kPictureTop);
+    Counts before = counts();
+    ui->call([&] {
+        BitmapObject* bits = bitmap_object(reinterpret_cast<HBITMAP>(get_image(picture, IMAGE_BITMAP)));
+        ASSERT_NE(bits, nullptr);
+        std::fill(bits->bits.begin(), bits->bits.end(), std::uint8_t{2});
+        InvalidateRect(picture.handle(), nullptr, TRUE);
+    });
+    pump();
+    Counts after = counts();
+    EXPECT_EQ(after.draws - before.draws, 1);
+    EXPECT_EQ(after.flushes - before.flushes, 1);
+    EXPECT_EQ(colour_at_top("after.png"), kPictureBottom);
 }
 
 // The counts see a tick that does change something: the 20 read-outs (and
