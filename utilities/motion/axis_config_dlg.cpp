@@ -9,7 +9,6 @@
 #include "utilities/motion/edit_number.h"
 #include "utilities/motion/movra_dlg.h"
 #include "utilities/motion/movra_resource.h"
-#include "utilities/motion/shade.h"
 
 using namespace axiscfg;
 
@@ -19,14 +18,6 @@ constexpr UINT kPanes[3] = {IDS_PANE_FIRST, IDS_PANE_SECOND, IDS_PANE_THIRD};
 constexpr int kLabelPaneWidth = 180;
 constexpr BYTE kNoCard = 255;
 
-constexpr unsigned kButtonShade = SHADE_VBUMP;
-constexpr BYTE kShadeGranularity = 8, kShadeHighlight = 20, kShadeColouring = 5;
-constexpr COLORREF kShadeTint = RGB(55, 55, 255);
-
-// Card items read "TAVRO SlotNo:<id>", axis items "AXIS-X" / "AXIS-Y".
-constexpr std::size_t kCardDigit = 13, kAxisLetter = 5;
-
-constexpr std::string_view kNoActiveAxisText = "Incorrect m_ActiveSlotNo or m_ActiveAxis";
 constexpr std::string_view kNoSystemRootText = "Cannot recognize the SystemRoot";
 
 // The six command buttons in the order of CAxisConfigDlg::buttons_, with their icons.
@@ -164,7 +155,7 @@ BOOL CAxisConfigDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     status_.Create(this, kPanes, kLabelPaneWidth);
     for (std::size_t i = 0; i < std::size(kButtonFaces); ++i) {
-        buttons_[i].SetShade(kButtonShade, kShadeGranularity, kShadeHighlight, kShadeColouring, kShadeTint);
+        buttons_[i].SetUtilityShade();
         buttons_[i].SetIcon(kButtonFaces[i].icon);
     }
     store_.GetCardCount(cardCount);
@@ -174,72 +165,22 @@ BOOL CAxisConfigDlg::OnInitDialog() {
 }
 
 void CAxisConfigDlg::FillCardTree() {
-    treeImages_.Create(16, 16, ILC_COLOR8, 0, 2);
-    treeImages_.SetBkColor(RGB(255, 255, 255));
-    treeImages_.Add(AfxGetApp()->LoadIcon(IDI_TREE_CARD));
-    treeImages_.Add(AfxGetApp()->LoadIcon(IDI_TREE_AXIS));
-    tree_.SetImageList(&treeImages_, TVSIL_NORMAL);
-    for (int i = 0; i < cardCount; ++i) {
-        BYTE card = 0;
-        if (!Succeeded(api_.tavro_get_cardinfo(static_cast<WORD>(i), &card, nullptr), "tavro_get_cardinfo()")) break;
-        cards_.push_back(card);
-        const HTREEITEM item = tree_.InsertItem(tavro::ui::TextArg::utf8("TAVRO SlotNo:" + std::to_string(card)), 0, 0);
-        tree_.InsertItem(_T("AXIS-X"), 1, 1, item);
-        tree_.InsertItem(_T("AXIS-Y"), 1, 1, item);
-        tree_.Expand(item, TVE_EXPAND);
-    }
+    cards_.Fill(api_, cardCount, IDI_TREE_CARD, IDI_TREE_AXIS,
+                [this](ResultCode result, const char* label) { return Succeeded(result, label); });
     if (Chosen()) {
-        SelectActiveAxis();
+        cards_.Select(m_ActiveSlotNo, m_ActiveAxis);
         return;
     }
-    const HTREEITEM first = tree_.GetRootItem();
-    if (first != nullptr && tree_.ItemHasChildren(first)) tree_.SelectItem(tree_.GetChildItem(first));
-}
-
-void CAxisConfigDlg::SelectActiveAxis() {
-    for (HTREEITEM item = tree_.GetFirstVisibleItem(); item != nullptr; item = tree_.GetNextVisibleItem(item)) {
-        if (!tree_.ItemHasChildren(item)) continue;
-        const std::string card = tree_.ItemTextUtf8(item);
-        if (card.size() <= kCardDigit || card[kCardDigit] != '0' + m_ActiveSlotNo) continue;
-        int axis = 0;
-        for (HTREEITEM child = tree_.GetChildItem(item); child != nullptr; child = tree_.GetNextSiblingItem(child)) {
-            const std::string name = tree_.ItemTextUtf8(child);
-            const char letter = name.size() > kAxisLetter ? name[kAxisLetter] : '\0';
-            if (letter == 'X') axis = 1;
-            if (letter == 'Y') axis = 2;
-            if (axis != m_ActiveAxis) continue;
-            tree_.SelectItem(child);
-            return;
-        }
-        break;
-    }
-    show_notice(kNoActiveAxisText);
-}
-
-std::optional<int> CAxisConfigDlg::CardOfItem(HTREEITEM card) const {
-    const std::string text = tree_.ItemTextUtf8(card);
-    if (text.size() <= kCardDigit) return std::nullopt;
-    const int id = text[kCardDigit] - '0';
-    if (id < 0 || id > 9) return std::nullopt;
-    for (int listed : cards_)
-        if (listed == id) return id;
-    return std::nullopt;
+    cards_.SelectFirst();
 }
 
 void CAxisConfigDlg::OnSelchangedTree(NMHDR*, LRESULT* result) {
     *result = 0;
     const int oldSlot = m_ActiveSlotNo, oldAxis = m_ActiveAxis;
-    const HTREEITEM item = tree_.GetSelectedItem();
-    if (item == nullptr) return;
-    if (tree_.ItemHasChildren(item)) {
-        tree_.SelectItem(tree_.GetChildItem(item));
-        return;
-    }
-    const auto slot = CardOfItem(tree_.GetParentItem(item));
-    if (!slot) return;
-    const std::string name = tree_.ItemTextUtf8(item);
-    m_ActiveAxis = name.size() > kAxisLetter && name[kAxisLetter] == 'Y' ? 2 : 1;
-    m_ActiveSlotNo = *slot;
+    const auto choice = cards_.Selection();
+    if (!choice) return;
+    m_ActiveAxis = choice->axis;
+    m_ActiveSlotNo = choice->slot;
     if (m_ActiveSlotNo == oldSlot && m_ActiveAxis == oldAxis) return;
     if (oldSlot == kNoCard || oldAxis == 0) return;
     store_.SetAxisConfig(oldSlot, oldAxis, config);

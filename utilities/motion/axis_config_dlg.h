@@ -5,12 +5,9 @@
 // acts on the module at once.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "platform/ui/afx.h"
 #include "utilities/common/status_display.h"
+#include "utilities/motion/card_tree.h"
 #include "utilities/motion/param_store.h"
 #include "utilities/motion/shaded_button.h"
 
@@ -49,9 +46,6 @@ private:
     bool Succeeded(ResultCode result, const char* label);
 
     void FillCardTree();
-    void SelectActiveAxis();
-    // The card id an item's text names, when it is a digit of a listed card.
-    std::optional<int> CardOfItem(HTREEITEM card) const;
     // Takes the shown axis's record and servo state from the store and shows them.
     void FetchShownAxis();
     void RefreshConfigControls();
@@ -63,9 +57,8 @@ private:
     const MotionApi& api_;
     StatusDisplay status_;
     CTreeCtrl tree_;
-    CImageList treeImages_;
+    CardTree cards_{tree_, CardTree::Shape::CardsAndAxes};
     CShadedButton buttons_[6];
-    std::vector<int> cards_;  // card ids listed in the tree
 };
 
 // The main window's entry: runs the dialog modally on the program's store and

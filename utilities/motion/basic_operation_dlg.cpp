@@ -6,7 +6,6 @@
 #include "utilities/motion/basic_operation_resource.h"
 #include "utilities/motion/movra_dlg.h"
 #include "utilities/motion/movra_resource.h"
-#include "utilities/motion/shade.h"
 #include "utilities/motion/working_dialogs.h"
 
 namespace {
@@ -17,10 +16,6 @@ constexpr WORD kDecelerationStop = 0x26;
 constexpr WORD kMpgOn = 24;
 constexpr int kLabelPaneWidth = 180;
 constexpr int kDefaultDriveMode = MotionParams{}.driveMode;
-
-constexpr unsigned kButtonShade = SHADE_VBUMP;
-constexpr BYTE kShadeGranularity = 8, kShadeHighlight = 20, kShadeColouring = 5;
-constexpr COLORREF kShadeTint = RGB(55, 55, 255);
 
 struct ButtonFace {
     int id;
@@ -115,7 +110,7 @@ BOOL CBasicOperationDlg::OnInitDialog() {
     GetDlgItem(IDC_SERVO_ON)->ShowWindow(SW_HIDE);
     status_.Create(this, {IDS_PANE_FIRST, IDS_PANE_SECOND, IDS_PANE_THIRD}, kLabelPaneWidth);
     for (int i = 0; i < 9; ++i) {
-        buttons_[i].SetShade(kButtonShade, kShadeGranularity, kShadeHighlight, kShadeColouring, kShadeTint);
+        buttons_[i].SetUtilityShade();
         if (kButtons[i].icon != 0) buttons_[i].SetIcon(kButtons[i].icon);
     }
     store_.GetCardCount(cardCount);
@@ -129,57 +124,22 @@ BOOL CBasicOperationDlg::OnInitDialog() {
 }
 
 void CBasicOperationDlg::FillCardTree() {
-    treeImages_.Create(16, 16, ILC_COLOR8, 0, 2);
-    treeImages_.SetBkColor(RGB(255, 255, 255));
-    treeImages_.Add(AfxGetApp()->LoadIcon(axiscfg::IDI_TREE_CARD));
-    treeImages_.Add(AfxGetApp()->LoadIcon(axiscfg::IDI_TREE_AXIS));
-    tree_.SetImageList(&treeImages_, TVSIL_NORMAL);
-    for (int i = 0; i < cardCount; ++i) {
-        BYTE slot = 0;
-        if (!Succeeded(api_.tavro_get_cardinfo(static_cast<WORD>(i), &slot, nullptr), "tavro_get_cardinfo()")) break;
-        CString text;
-        text.Format(_T("TAVRO SlotNo:%d"), static_cast<int>(slot));
-        const HTREEITEM card = tree_.InsertItem(text, 0, 0);
-        tree_.InsertItem(_T("AXIS-X"), 1, 1, card);
-        tree_.InsertItem(_T("AXIS-Y"), 1, 1, card);
-        tree_.Expand(card, TVE_EXPAND);
-    }
-    if (!Chosen()) {
-        const HTREEITEM first = tree_.GetRootItem();
-        if (first != nullptr && tree_.ItemHasChildren(first)) tree_.SelectItem(tree_.GetChildItem(first));
+    cards_.Fill(api_, cardCount, axiscfg::IDI_TREE_CARD, axiscfg::IDI_TREE_AXIS,
+                [this](ResultCode result, const char* label) { return Succeeded(result, label); });
+    if (Chosen()) {
+        cards_.Select(m_ActiveSlotNo, m_ActiveAxis);
         return;
     }
-    for (HTREEITEM item = tree_.GetFirstVisibleItem(); item != nullptr; item = tree_.GetNextVisibleItem(item)) {
-        if (!tree_.ItemHasChildren(item)) continue;
-        const std::string card = tree_.ItemTextUtf8(item);
-        if (card.size() <= 13 || card[13] != '0' + m_ActiveSlotNo) continue;
-        int axis = 0;
-        for (HTREEITEM child = tree_.GetChildItem(item); child != nullptr; child = tree_.GetNextSiblingItem(child)) {
-            const std::string name = tree_.ItemTextUtf8(child);
-            if (name.size() > 5 && name[5] == 'X') axis = 1;
-            if (name.size() > 5 && name[5] == 'Y') axis = 2;
-            if (axis != m_ActiveAxis) continue;
-            tree_.SelectItem(child);
-            return;
-        }
-        break;
-    }
-    AfxMessageBox(_T("Incorrect m_ActiveSlotNo or m_ActiveAxis"), MB_OK);
+    cards_.SelectFirst();
 }
 
 void CBasicOperationDlg::OnSelchangedTree(NMHDR*, LRESULT* result) {
     *result = 0;
     const int oldSlot = m_ActiveSlotNo, oldAxis = m_ActiveAxis;
-    const HTREEITEM item = tree_.GetSelectedItem();
-    if (item == nullptr) return;
-    if (tree_.ItemHasChildren(item)) {
-        tree_.SelectItem(tree_.GetChildItem(item));
-        return;
-    }
-    const std::string axis = tree_.ItemTextUtf8(item);
-    const std::string card = tree_.ItemTextUtf8(tree_.GetParentItem(item));
-    m_ActiveAxis = axis.size() > 5 && axis[5] == 'Y' ? 2 : 1;
-    m_ActiveSlotNo = card.size() > 13 ? card[13] - '0' : 255;
+    const auto choice = cards_.Selection();
+    if (!choice) return;
+    m_ActiveAxis = choice->axis;
+    m_ActiveSlotNo = choice->slot;
     if (m_ActiveSlotNo == oldSlot && m_ActiveAxis == oldAxis) return;
     if (oldSlot == 255 || oldAxis == 0) return;
     store_.SetMotionParams(oldSlot, oldAxis, motion);

@@ -8,6 +8,7 @@
 
 #include "platform/ui/afx.h"
 #include "utilities/common/status_display.h"
+#include "utilities/motion/card_tree.h"
 #include "utilities/motion/param_store.h"
 #include "utilities/motion/shaded_button.h"
 
@@ -68,7 +69,7 @@ private:
     const MotionApi& api_;
     StatusDisplay status_;
     CTreeCtrl tree_;
-    CImageList treeImages_;
+    CardTree cards_{tree_, CardTree::Shape::CardsAndAxes};
     CShadedButton buttons_[9];
     int rewriting_ = 0;  // the edit whose check is writing it back, 0 none
 };

@@ -8,7 +8,6 @@
 #include "utilities/motion/interpolation_resource.h"
 #include "utilities/motion/movra_dlg.h"
 #include "utilities/motion/movra_resource.h"
-#include "utilities/motion/shade.h"
 
 using namespace interp_ids;
 
@@ -19,7 +18,6 @@ constexpr UINT kPollPeriodMs = 200;
 constexpr int kNoCard = 255;
 constexpr WORD kAxisX = 1, kAxisY = 2;
 constexpr WORD kDecelerationStop = 0x26;
-constexpr const char* kIncorrectSlot = "Incorrect m_ActiveSlotNo or m_ActiveAxis";
 
 enum Range { Kmax, Kmin, Amin, Amax, Vmin, Vmax };
 
@@ -210,7 +208,7 @@ BOOL CInterpolationDlg::OnInitDialog() {
         {&CInterpolationDlg::stopButton_, IDI_BTN_STOP},     {&CInterpolationDlg::resetButton_, IDI_BTN_RESET},
         {&CInterpolationDlg::clearButton_, IDI_BTN_CLEAR},   {&CInterpolationDlg::configButton_, IDI_BTN_CONFIG}};
     for (const ButtonFace& face : kFaces) {
-        (this->*face.button).SetShade(SHADE_VBUMP, 8, 20, 5, RGB(55, 55, 255));
+        (this->*face.button).SetUtilityShade();
         (this->*face.button).SetIcon(face.icon);
     }
 
@@ -239,40 +237,22 @@ BOOL CInterpolationDlg::OnInitDialog() {
 }
 
 void CInterpolationDlg::FillCardTree() {
-    treeImages_.Create(16, 16, ILC_COLOR8, 0, 2);
-    treeImages_.SetBkColor(RGB(255, 255, 255));
-    treeImages_.Add(AfxGetApp()->LoadIcon(IDI_TREE_CARD));
-    tree_.SetImageList(&treeImages_, TVSIL_NORMAL);
-    for (int index = 0; index < cardCount; ++index) {
-        BYTE card = 0;
-        if (!Check(api_->tavro_get_cardinfo(static_cast<WORD>(index), &card, nullptr), "tavro_get_cardinfo()")) break;
-        CString text;
-        text.Format(_T("TAVRO SlotNo:%d"), card);
-        tree_.InsertItem(text, 0, 0, TVI_ROOT, TVI_LAST);
-    }
-    HTREEITEM item = tree_.GetFirstVisibleItem();
+    if (api_ != nullptr)
+        cards_.Fill(*api_, cardCount, IDI_TREE_CARD, 0,
+                    [this](ResultCode result, const char* label) { return Check(result, label); });
     if (m_ActiveSlotNo == kNoCard) {
-        if (item != nullptr) tree_.SelectItem(item);
+        cards_.SelectFirst();
         return;
     }
-    for (; item != nullptr; item = tree_.GetNextSiblingItem(item)) {
-        const CString text = tree_.GetItemText(item);
-        if (text.GetLength() > 13 && text[13] == '0' + m_ActiveSlotNo) {
-            tree_.SelectItem(item);
-            return;
-        }
-    }
-    AfxMessageBox(CString::FromUtf8(kIncorrectSlot), MB_OK, 0);
+    cards_.Select(m_ActiveSlotNo);
 }
 
 void CInterpolationDlg::OnSelchangedTree(NMHDR*, LRESULT* result) {
     *result = 0;
-    const HTREEITEM item = tree_.GetSelectedItem();
-    if (item == nullptr) return;
-    const CString text = tree_.GetItemText(item);
-    if (text.GetLength() <= 13) return;
+    const auto choice = cards_.Selection();
+    if (!choice) return;
     const int old = m_ActiveSlotNo;
-    m_ActiveSlotNo = text[13] - '0';
+    m_ActiveSlotNo = choice->slot;
     if (m_ActiveSlotNo == old || old == kNoCard || store_ == nullptr) return;
     store_->SetInterpParams(old, interp);
     store_->GetInterpParams(m_ActiveSlotNo, interp);

@@ -8,6 +8,7 @@
 #include "platform/ui/afx.h"
 #include "tavro_api.h"
 #include "utilities/common/status_display.h"
+#include "utilities/motion/card_tree.h"
 #include "utilities/motion/card_params.h"
 #include "utilities/motion/interpolation_call.h"
 #include "utilities/motion/shaded_button.h"
@@ -73,7 +74,7 @@ private:
     CStatic lamps_[9];
     CShadedButton stopButton_, resetButton_, clearButton_, returnButton_, moveButton_, configButton_, profileButton_;
     CTreeCtrl tree_;
-    CImageList treeImages_;
+    CardTree cards_{tree_, CardTree::Shape::Cards};
     BYTE servoStates[2] = {};
     int timerId = -1;
     ResultCode lastError = 0;

@@ -3,18 +3,12 @@
 #include "utilities/motion/config_bin.h"
 #include "utilities/motion/config_ini.h"
 #include "utilities/motion/movra_resource.h"
-#include "utilities/motion/shade.h"
 #include "utilities/motion/working_dialogs.h"
 
 namespace {
 
 constexpr UINT_PTR kChainTimer = 1;
 constexpr UINT kChainPeriodMs = 200;
-
-// Every command button of the utility wears the same shade.
-constexpr unsigned kButtonShade = SHADE_VBUMP;
-constexpr BYTE kShadeGranularity = 8, kShadeHighlight = 20, kShadeColouring = 5;
-constexpr COLORREF kShadeTint = RGB(55, 55, 255);
 
 void show_notice(std::string_view text) { AfxMessageBox(CString::FromUtf8(text), MB_OK, 0); }
 
@@ -72,7 +66,7 @@ BOOL CMovraDlg::OnInitDialog() {
     for (const Navigation& n : {Navigation{interpolationButton_, IDI_INTERPOLATION, dialogs.interpolation != nullptr},
                                 Navigation{basicButton_, IDI_BASIC_OPERATION, dialogs.basicOperation != nullptr},
                                 Navigation{configButton_, IDI_CONFIGURATION, dialogs.axisConfiguration != nullptr}}) {
-        n.button.SetShade(kButtonShade, kShadeGranularity, kShadeHighlight, kShadeColouring, kShadeTint);
+        n.button.SetUtilityShade();
         n.button.SetIcon(n.icon);
         n.button.EnableWindow(n.present);
     }

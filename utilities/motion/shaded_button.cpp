@@ -74,3 +74,5 @@ void CShadedButton::PaintFace(CDC* dc, CRect& rect) {
         dc->FrameRect(&rect, &black);
     }
 }
+
+DWORD CShadedButton::SetUtilityShade() { return SetShade(SHADE_VBUMP, 8, 20, 5, RGB(55, 55, 255)); }

@@ -26,6 +26,8 @@ public:
     // tint colour. Always 0.
     DWORD SetShade(unsigned kind, BYTE granularity = 8, BYTE highlight = 10, BYTE coloring = 0,
                    COLORREF color = 0);
+    // The shade every command button of the utility wears.
+    DWORD SetUtilityShade();
     const CDibImage& normal_image() const { return normalImage_; }
     const CDibImage& hover_image() const { return hoverImage_; }
 

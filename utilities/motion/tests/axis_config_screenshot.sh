@@ -17,9 +17,5 @@ count_pixels
 [ "$face" -gt 100000 ] || { echo "the dialog is not on the screen" >&2; exit 1; }
 [ "$shaded" -gt 5000 ] || { echo "the six shaded buttons are not on the screen" >&2; exit 1; }
 
-for window in "Axis Configuration" "$caption"; do
-  DISPLAY=$display xdotool search --name "^${window}\$" windowfocus --sync key Escape 2>/dev/null ||
-    DISPLAY=$display xdotool key Escape
-  sleep 0.5
-done
+close_windows "Axis Configuration" "$caption"
 expect_end

@@ -30,9 +30,5 @@ echo "lit lamp pixels: red $red, amber $amber, green $green"
 [ "$amber" -gt 100 ] || { echo "the ORG lamp is not lit" >&2; exit 1; }
 [ "$green" -gt 100 ] || { echo "the NORG lamp is not lit" >&2; exit 1; }
 
-for window in "Basic Operation" "$caption"; do
-  DISPLAY=$display xdotool search --name "^${window}\$" windowfocus --sync key Escape 2>/dev/null ||
-    DISPLAY=$display xdotool key Escape
-  sleep 0.5
-done
+close_windows "Basic Operation" "$caption"
 expect_end

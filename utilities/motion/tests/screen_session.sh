@@ -30,6 +30,15 @@ count_pixels() {
   echo "dialog face pixels: $face, shaded button pixels: $shaded"
 }
 
+# Closes the named windows, innermost first, with Escape.
+close_windows() {
+  for window in "$@"; do
+    DISPLAY=$display xdotool search --name "^${window}\$" windowfocus --sync key Escape 2>/dev/null ||
+      DISPLAY=$display xdotool key Escape
+    sleep 0.5
+  done
+}
+
 # Waits for the program to end after the last window closed.
 expect_end() {
   for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
