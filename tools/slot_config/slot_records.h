@@ -4,16 +4,13 @@
 
 #include <string_view>
 
+#include "korvx_ioctl.h"  // the module ids
 #include "platform/win32/windows.h"
 
 inline constexpr BYTE SLOT_PRESENT = 0x01;     // a supported id was read in the slot
 inline constexpr BYTE SLOT_CONFIGURED = 0x02;  // a driver key names the slot
 inline constexpr BYTE SLOT_ACTIVE = 0x04;      // a loaded driver names the slot
 
-inline constexpr BYTE MODULE_ID_QUEMO = 0x45;   // 'E'
-inline constexpr BYTE MODULE_ID_QUEMOF = 0x53;  // 'S'
-inline constexpr BYTE MODULE_ID_TAVROF = 0x52;  // 'R'
-inline constexpr BYTE kNoModule = 0xFF;
 
 inline constexpr int kFirstSlot = 1;
 inline constexpr int kLastSlot = 7;
@@ -24,7 +21,7 @@ inline constexpr int kModelNameChars = 10;  // with the terminator
 
 struct SlotRecord {
     BYTE flags = 0;
-    BYTE moduleId = kNoModule;
+    BYTE moduleId = MODULE_ID_NONE;
     WCHAR modelName[kModelNameChars] = {};
 };
 

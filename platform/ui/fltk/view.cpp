@@ -382,20 +382,45 @@ std::unordered_map<HWND, std::vector<unsigned char>>& icon_pixels() {
     return pixels;
 }
 
-void add_items(Fl_Tree& tree, Fl_Tree_Item* parent, TreeItem& item, TreeItem* selected) {
+// The pictures a tree's items show, from its normal image list, kept while
+// the tree shows them.
+struct ItemPicture {
+    std::vector<unsigned char> rgba;
+    std::unique_ptr<Fl_RGB_Image> image;
+};
+std::unordered_map<HWND, std::vector<std::unique_ptr<ItemPicture>>>& item_pictures() {
+    static std::unordered_map<HWND, std::vector<std::unique_ptr<ItemPicture>>> pictures;
+    return pictures;
+}
+
+Fl_RGB_Image* item_picture(HWND hwnd, const TreeState& state, int index) {
+    CImageList* images = state.normal_images;
+    if (images == nullptr || index < 0 || index >= images->GetImageCount()) return nullptr;
+    HICON icon = images->ExtractIcon(index);
+    IconObject* source = icon_object(icon);
+    if (source == nullptr) return nullptr;
+    auto picture = std::make_unique<ItemPicture>();
+    picture->image = image_of(*source, picture->rgba);
+    ::DestroyIcon(icon);
+    item_pictures()[hwnd].push_back(std::move(picture));
+    return item_pictures()[hwnd].back()->image.get();
+}
+
+void add_items(HWND hwnd, Fl_Tree& tree, Fl_Tree_Item* parent, TreeItem& item, const TreeState& state) {
     for (auto& child : item.children) {
         // Added item by item: the text is a name, not a path to split at '/'.
         Fl_Tree_Item* added = tree.add(parent, child->text.c_str());
         if (added == nullptr) continue;
         added->label(child->text.c_str());
         added->user_data(child.get());
-        add_items(tree, added, *child, selected);
+        if (Fl_RGB_Image* picture = item_picture(hwnd, state, child->image)) added->usericon(picture);
+        add_items(hwnd, tree, added, *child, state);
         if (child->expanded) {
             added->open();
         } else {
             added->close();
         }
-        if (child.get() == selected) added->select();
+        if (child.get() == state.selected) added->select();
     }
 }
 
@@ -452,7 +477,8 @@ void View::sync(HWND hwnd, std::uint32_t changes) {
         auto* tree = static_cast<Tree*>(widget);
         tree->syncing = true;
         tree->clear_children(tree->root());
-        add_items(*tree, tree->root(), tree_of(*c).root, tree_of(*c).selected);
+        item_pictures().erase(hwnd);
+        add_items(hwnd, *tree, tree->root(), tree_of(*c).root, tree_of(*c));
         tree->syncing = false;
         redraw = true;
         break;
@@ -538,6 +564,7 @@ void View::changed(HWND hwnd, std::uint32_t changes) {
 
 void View::destroyed(HWND hwnd) {
     icon_images().erase(hwnd);
+    item_pictures().erase(hwnd);
     icon_pixels().erase(hwnd);
     widgets_.erase(hwnd);
     auto win = windows_.find(hwnd);

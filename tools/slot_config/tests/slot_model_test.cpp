@@ -58,13 +58,13 @@ TEST_F(SlotModelTest, ScanningKnowsTheThreeMotionModulesByTheirIdByte) {
     };
     const Case cases[] = {{1, MODULE_ID_QUEMOF, u"QUEMOF"}, {2, MODULE_ID_TAVROF, u"TAVROF"},
                           {3, MODULE_ID_TAVROF, u"TAVROF"}, {4, MODULE_ID_QUEMO, u"QUEMO"},
-                          {5, kNoModule, u""},             {6, kNoModule, u""},
-                          {7, kNoModule, u""}};
+                          {5, MODULE_ID_NONE, u""},             {6, MODULE_ID_NONE, u""},
+                          {7, MODULE_ID_NONE, u""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
         EXPECT_EQ(model.record(c.slot).moduleId, c.id);
         EXPECT_EQ(name(c.slot), c.name);
-        EXPECT_EQ(flags(c.slot), c.id == kNoModule ? 0 : SLOT_PRESENT);
+        EXPECT_EQ(flags(c.slot), c.id == MODULE_ID_NONE ? 0 : SLOT_PRESENT);
     }
 }
 
@@ -80,7 +80,7 @@ TEST(SlotModelScan, AnyOtherIdByteLeavesTheRecordAsItStarted) {
         model.ScanSlots();
         const bool tavrof = id == MODULE_ID_TAVROF;
         EXPECT_EQ(model.record(5).flags, tavrof ? SLOT_PRESENT : 0);
-        EXPECT_EQ(model.record(5).moduleId, tavrof ? MODULE_ID_TAVROF : kNoModule);
+        EXPECT_EQ(model.record(5).moduleId, tavrof ? MODULE_ID_TAVROF : MODULE_ID_NONE);
         EXPECT_EQ(std::u16string(model.record(5).modelName), tavrof ? u"TAVROF" : u"");
     }
 }
