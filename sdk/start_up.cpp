@@ -4,6 +4,7 @@
 
 #include "sdk/eeprom_control.h"
 #include "sdk/port_service.h"
+#include "sdk/slot_interrupts.h"
 #include "vam_sdk.h"
 
 namespace {
@@ -29,7 +30,10 @@ DWORD vam_Init(void) {
     return 0;
 }
 
+// The slot threads run the SDK's code and use its ports and handles: they
+// stop first (outside the attach lock, which a callback may want).
 void vam_Free(void) {
+    vam::stop_slot_threads();
     std::lock_guard lock(attach_lock);
     if (!attached) return;
     attached = false;

@@ -2,11 +2,13 @@
 // The backplane's register window at ports 0x7000 to 0x7023: hardware id,
 // DIP switch, serial-line routing, end of interrupt, module presence,
 // retrigger, the slot interrupt enable and clear registers, batteries, SRAM
-// page and slot code. What the registers do beyond holding what was written
-// belongs to the devices behind them; the window's access log (the bus's)
-// shows the order of every access.
+// page and slot code, and the slot interrupt lines behind the enable and
+// clear registers. What the other registers do beyond holding what was
+// written belongs to the devices behind them; the window's access log (the
+// bus's) shows the order of every access.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "platform/hw/port_bus.h"
@@ -44,6 +46,11 @@ struct BackplaneState {
     std::uint8_t master_enable = 0;
     std::uint8_t sram_page = 0;
     std::uint32_t eoi_count = 0;
+    // Slot interrupts: bit s for slot s.
+    std::uint8_t lines = 0;                            // raised now
+    std::array<std::uint8_t, kTriggerTypes> pending{};  // pending per trigger type, until cleared
+    std::uint8_t in_service = 0;                       // signalled, waiting for its clear and an end of interrupt
+    std::array<std::uint32_t, 8> requests{};           // how often each slot was signalled
 };
 
 class Backplane final : public PortDevice {
@@ -64,8 +71,27 @@ public:
     void set_slot_code(std::uint8_t code);
     void set_batteries(std::uint8_t value);  // port 0x700E as read
 
+    // A slot's interrupt line, as its module drives it. A raised line pends
+    // in each trigger type whose enable mask and the master mask have the
+    // slot's bit; a slot that starts pending is signalled to the sink once,
+    // and again only after its clear register and an end of interrupt have
+    // ended that interrupt (a line still raised then pends again).
+    void raise_line(unsigned slot);
+    void lower_line(unsigned slot);
+    // Raised and lowered at once: the pending bits it set stay until cleared.
+    void pulse_line(unsigned slot);
+    // Who hears a slot's interrupt (the port-access service); called outside
+    // the device's lock, from the thread whose access or line change caused it.
+    void set_interrupt_sink(std::function<void(unsigned slot)> sink);
+
 private:
+    // Pends the raised lines that are enabled; returns the slots to signal.
+    std::uint8_t latch_locked(std::uint8_t lines);
+    void signal(std::uint8_t slots);
+
     mutable std::mutex mutex_;
+    std::function<void(unsigned)> sink_;
+    std::uint8_t cleared_ = 0;  // in service, their clear register written since
     std::uint8_t hardware_id_;
     std::uint8_t dip_switch_;
     std::uint8_t slot_code_;

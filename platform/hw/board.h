@@ -3,6 +3,7 @@
 // register window, the backplane watchdog, the Super I/O chip, the SRAM and
 // the EEPROM, each on its ports of the bus with its access log.
 #include <filesystem>
+#include <memory>
 
 #include "platform/hw/backplane.h"
 #include "platform/hw/backplane_watchdog.h"
@@ -20,6 +21,7 @@ namespace tavro::hw {
 class Board {
 public:
     Board(const Rig& rig, Clock& clock, PortBus& bus);
+    ~Board();
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
 
@@ -41,6 +43,10 @@ public:
     AccessLog& eeprom_log() { return *eeprom_log_; }
 
 private:
+    struct InterruptSchedule;
+    // Pulses the slot's line every `period`, on the clock's timer queue.
+    void pulse_every(Clock& clock, unsigned slot, Nanos period);
+
     Backplane backplane_;
     BackplaneWatchdog watchdog_;
     SuperIo superio_;
@@ -53,6 +59,8 @@ private:
     AccessLog* superio_log_;
     AccessLog* sram_log_;
     AccessLog* eeprom_log_;
+    // The rig's interrupt pulses; their events do nothing once the board is gone.
+    std::shared_ptr<InterruptSchedule> schedule_;
 };
 
 // Bit s clear for each slot of the rig that holds a module.

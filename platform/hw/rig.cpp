@@ -248,11 +248,15 @@ void parse_slot_io(const Reader& r, const toml::table& t, const std::string& pat
 
 SlotRig parse_slot(const Reader& r, const toml::table& t, const std::string& path, PlatformKind kind,
                    unsigned slot) {
-    r.only_keys(t, path, {"module", "stride", "registered", "vorbus_inputs", "x", "y", "serial", "dio_id", "dio_inputs"});
+    r.only_keys(t, path,
+                {"module", "stride", "registered", "vorbus_inputs", "x", "y", "serial", "dio_id", "dio_inputs",
+                 "interrupt_every_ms"});
     SlotRig s;
     if (const auto* n = t.get("module")) s.module = r.name(*n, Reader::join(path, "module"), kModuleNames);
     else r.fail(&t, Reader::join(path, "module"), "missing");
     if (const auto* n = t.get("stride")) s.stride = r.integer<unsigned>(*n, Reader::join(path, "stride"), 1, 16);
+    if (const auto* n = t.get("interrupt_every_ms"))
+        s.interrupt_every_ms = r.integer<std::uint32_t>(*n, Reader::join(path, "interrupt_every_ms"), 0, 3'600'000);
     // By default the installation registered what it can drive: every kernel
     // driver slot on Brano XP embedded, the TavroF slots on Windows CE.
     s.registered = kind == PlatformKind::BranoXpe ? slot >= 1 : s.module == ModuleKind::TavroF;
@@ -281,7 +285,7 @@ SlotRig parse_slot(const Reader& r, const toml::table& t, const std::string& pat
 BoardRig parse_board(const Reader& r, const toml::table& t) {
     r.only_keys(t, "board",
                 {"processor_name", "hardware_id", "dip_switch", "slot_code", "superio_chip_id",
-                 "superio_activate_stuck", "superio_base_zero", "rotary_switch", "serial_rom", "serial_line"});
+                 "superio_activate_stuck", "superio_base_zero", "rotary_switch", "serial_rom", "serial_line", "slot_events"});
     BoardRig b;
     if (const auto* n = t.get("processor_name")) {
         const auto* s = n->as_string();
@@ -308,6 +312,7 @@ BoardRig parse_board(const Reader& r, const toml::table& t) {
         b.serial_rom = rom;
     }
     if (const auto* n = t.get("serial_line")) b.serial_line = r.name(*n, "board.serial_line", kOneWireLines);
+    if (const auto* n = t.get("slot_events")) b.slot_events = r.boolean(*n, "board.slot_events");
     return b;
 }
 

@@ -75,6 +75,9 @@ struct SlotRig {
     VeskModuleRig serial;                 // module "serial"
     std::uint8_t dio_id = 0x20;           // module "dio": its id byte
     std::uint32_t dio_inputs = 0;         // module "dio": inputs on at power-on
+    // The module pulses its interrupt line every this many milliseconds of
+    // the controller's clock from boot on (0: never).
+    std::uint32_t interrupt_every_ms = 0;
 };
 
 // The controller board around the slots: what the backplane registers, the
@@ -93,6 +96,8 @@ struct BoardRig {
     // The 1-Wire ROM's bytes as read (family, serial, CRC); empty: a valid default.
     std::optional<std::array<std::uint8_t, 8>> serial_rom;
     OneWireLine serial_line = OneWireLine::Rom;  // rig "rom", "absent" (no chip), "shorted" (reads 0)
+    // Whether the port-access service creates the slot events "VAM_SLOT_EVENT_<slot>".
+    bool slot_events = true;
 };
 
 struct Rig {

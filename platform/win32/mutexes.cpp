@@ -1,11 +1,7 @@
-// Named and unnamed mutexes, and WaitForSingleObject.
-#include <chrono>
-#include <condition_variable>
+// Named and unnamed mutexes.
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/win32/waitable.h"
 #include "platform/win32/windows.h"
@@ -13,45 +9,28 @@
 namespace tavro::platform {
 namespace {
 
-// The kernel object; every handle to it holds it.
-class MutexObject {
-public:
-    DWORD acquire(DWORD milliseconds) {
-        std::unique_lock lock(mutex_);
-        const auto self = std::this_thread::get_id();
-        if (depth_ != 0 && owner_ == self) {
-            ++depth_;
-            return WAIT_OBJECT_0;
-        }
-        const auto free = [&] { return depth_ == 0; };
-        if (milliseconds == INFINITE) {
-            released_.wait(lock, free);
-        } else if (!released_.wait_for(lock, std::chrono::milliseconds(milliseconds), free)) {
-            return WAIT_TIMEOUT;
-        }
-        owner_ = self;
-        depth_ = 1;
-        return WAIT_OBJECT_0;
-    }
-    bool release() {
-        std::lock_guard lock(mutex_);
-        if (depth_ == 0 || owner_ != std::this_thread::get_id()) return false;
-        if (--depth_ == 0) released_.notify_one();
-        return true;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable released_;
-    std::thread::id owner_;
-    unsigned depth_ = 0;
+// The kernel object; every handle to it holds it. Its fields are guarded by
+// the sync lock.
+struct MutexObject {
+    std::thread::id owner;
+    unsigned depth = 0;
 };
 
 class MutexHandle final : public Waitable {
 public:
     explicit MutexHandle(std::shared_ptr<MutexObject> object) : object_(std::move(object)) {}
-    DWORD wait(DWORD milliseconds) override { return object_->acquire(milliseconds); }
-    bool release() { return object_->release(); }
+    // Owned recursively by one thread.
+    bool signalled(std::thread::id self) const override { return object_->depth == 0 || object_->owner == self; }
+    void satisfy(std::thread::id self) override {
+        object_->owner = self;
+        ++object_->depth;
+    }
+    bool release() {
+        std::lock_guard lock(sync_lock());
+        if (object_->depth == 0 || object_->owner != std::this_thread::get_id()) return false;
+        if (--object_->depth == 0) sync_changed();
+        return true;
+    }
 
 private:
     std::shared_ptr<MutexObject> object_;
@@ -68,8 +47,12 @@ Names& names() {
 }
 
 HANDLE insert(std::shared_ptr<MutexObject> object, bool initial_owner) {
-    if (initial_owner) object->acquire(INFINITE);
-    return insert_handle(std::make_shared<MutexHandle>(std::move(object)));
+    auto handle = std::make_shared<MutexHandle>(std::move(object));
+    if (initial_owner) {
+        std::lock_guard lock(sync_lock());
+        handle->satisfy(std::this_thread::get_id());
+    }
+    return insert_handle(std::move(handle));
 }
 
 }  // namespace
@@ -132,15 +115,6 @@ BOOL ReleaseMutex(HANDLE hMutex) {
         return FALSE;
     }
     return TRUE;
-}
-
-DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    const auto object = find_handle_as<Waitable>(hHandle);
-    if (!object) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return WAIT_FAILED;
-    }
-    return object->wait(dwMilliseconds);
 }
 
 }  // extern "C"

@@ -1,12 +1,16 @@
 // User-mode port instructions and the port-access service "\\.\hwgate" that
-// grants them on Brano XP embedded.
+// grants them on Brano XP embedded and turns the slots' interrupts into
+// signals of the events "VAM_SLOT_EVENT_<slot>".
 #include "platform/win32/port_access.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "platform/boot/controller.h"
 #include "platform/win32/devices.h"
+#include "platform/win32/events.h"
 
 namespace tavro::platform {
 namespace {
@@ -16,6 +20,10 @@ constexpr char kProcessorKey[] = "HARDWARE\\DESCRIPTION\\System\\CentralProcesso
 
 std::atomic<unsigned> open_handles{0};
 std::atomic<std::uint64_t> refused{0};
+
+// The service's own references keep the slot events' names from boot to
+// shutdown, whether or not a process part has them open.
+using SlotEvents = std::array<std::shared_ptr<EventObject>, 8>;
 
 // Opening the service for reading grants the process port I/O until the
 // handle is closed.
@@ -46,9 +54,17 @@ void start(Controller& c) {
     refused.store(0, std::memory_order_relaxed);
     c.registry().set_string(kProcessorKey, "ProcessorNameString", c.rig().board.processor_name);
     register_device(kServiceName, std::make_shared<PortService>());
+    if (!c.rig().board.slot_events) return;
+    auto events = std::make_shared<SlotEvents>();
+    for (unsigned s = 0; s < events->size(); ++s)
+        (*events)[s] = named_event("VAM_SLOT_EVENT_" + std::to_string(s), false, false);
+    c.machine().board().backplane().set_interrupt_sink([events](unsigned slot) { set_event(*(*events)[slot]); });
 }
 
-void stop(Controller&) { unregister_device(kServiceName); }
+void stop(Controller& c) {
+    c.machine().board().backplane().set_interrupt_sink(nullptr);
+    unregister_device(kServiceName);
+}
 
 const bool registered = register_driver_stage({"port-access-service", {hw::PlatformKind::BranoXpe}, start, stop});
 

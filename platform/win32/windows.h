@@ -404,8 +404,19 @@ inline constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
 inline constexpr int THREAD_PRIORITY_HIGHEST = 2;
 inline constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
 inline constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7FFFFFFF;
-// The calling thread's pseudo-handle; priorities are recorded per thread
-// (the host's scheduler is not changed), and only the pseudo-handle names one.
+// Threads. A thread's handle is signalled once it has ended; its priority is
+// recorded (the host's scheduler is not changed) and named by the
+// pseudo-handle of GetCurrentThread or by the thread's handle.
+typedef DWORD (*LPTHREAD_START_ROUTINE)(LPVOID lpThreadParameter);
+inline constexpr DWORD STACK_SIZE_PARAM_IS_A_RESERVATION = 0x00010000;
+inline constexpr DWORD STILL_ACTIVE = 259;
+// Flags other than STACK_SIZE_PARAM_IS_A_RESERVATION (a suspended start) fail
+// with ERROR_NOT_SUPPORTED.
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
+                    LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter, DWORD dwCreationFlags,
+                    LPDWORD lpThreadId);
+DWORD GetCurrentThreadId(void);
+BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
 HANDLE GetCurrentThread(void);
 int GetThreadPriority(HANDLE hThread);
 BOOL SetThreadPriority(HANDLE hThread, int nPriority);
@@ -422,13 +433,26 @@ LONG InterlockedExchange(LONG volatile* Target, LONG Value);
 LONG InterlockedCompareExchange(LONG volatile* Destination, LONG Exchange, LONG Comperand);
 LONG InterlockedExchangeAdd(LONG volatile* Addend, LONG Value);
 
-// ---- named mutexes and waits ---------------------------------------------------
-// A mutex's name is shared by the whole process (case-sensitive); the object
-// lives while a handle to it is open. Waits are real blocking waits.
+// ---- mutexes, events and waits ------------------------------------------------
+// A name is shared by the whole process (case-sensitive; mutexes and events
+// have a name space each); the object lives while a handle to it (or the
+// platform) holds it. Waits are real blocking waits, timed on the host's clock.
+inline constexpr DWORD EVENT_MODIFY_STATE = 0x0002;
+inline constexpr DWORD EVENT_ALL_ACCESS = 0x001F0003u;
+inline constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
 HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCSTR lpName);
 HANDLE OpenMutexA(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCSTR lpName);
 BOOL ReleaseMutex(HANDLE hMutex);
+HANDLE CreateEventA(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState, LPCSTR lpName);
+// SetEvent and ResetEvent need EVENT_MODIFY_STATE in the access the handle was
+// opened with (ERROR_ACCESS_DENIED otherwise).
+HANDLE OpenEventA(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCSTR lpName);
+BOOL SetEvent(HANDLE hEvent);
+BOOL ResetEvent(HANDLE hEvent);
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+// WAIT_OBJECT_0 + the index of the first signalled object (or WAIT_OBJECT_0
+// when all were waited for); WAIT_FAILED when a handle is not waitable.
+DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds);
 
 }  // extern "C"
 

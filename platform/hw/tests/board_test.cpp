@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/hw/board.h"
 #include "platform/hw/clock.h"
@@ -163,6 +164,76 @@ TEST(BoardTest, AWatchdogOnTheSteadyClockRunsOutOnTheEventThread) {
     ASSERT_EQ(dog.expiries().size(), 1u);
     EXPECT_GE(dog.expiries()[0], milliseconds(5));
     dog.arm(seconds(60));  // destroyed armed: its event never runs on a dead timer
+}
+
+// Slot interrupt lines: pending per enabled trigger type, signalled once
+// until the slot's clear register and an end of interrupt, pending again
+// while the line stays raised.
+TEST(BoardTest, SlotInterruptsPendUntilClearedAndEnded) {
+    BoardBench b;
+    Backplane& bp = b.board.backplane();
+    std::vector<unsigned> signalled;
+    bp.set_interrupt_sink([&](unsigned slot) { signalled.push_back(slot); });
+    bp.pulse_line(2);
+    EXPECT_TRUE(signalled.empty()) << "not enabled";
+    b.bus.out(0x700A, 0x04);
+    bp.pulse_line(2);
+    EXPECT_TRUE(signalled.empty()) << "the master mask lacks the slot";
+    b.bus.out(0x7022, 0x0C);
+    bp.pulse_line(2);
+    EXPECT_EQ(signalled, (std::vector<unsigned>{2}));
+    EXPECT_EQ(bp.state().pending, (std::array<std::uint8_t, 3>{0, 0x04, 0}));
+    bp.pulse_line(2);
+    b.bus.out(0x7003, 0xFF);
+    EXPECT_EQ(signalled.size(), 1u) << "in service: no clear yet";
+    b.bus.out(0x7009, 0x04);
+    b.bus.out(0x7003, 0xFF);
+    EXPECT_EQ(signalled.size(), 1u) << "another type's clear register";
+    b.bus.out(0x700B, 0x04);
+    EXPECT_EQ(signalled.size(), 1u) << "cleared, but no end of interrupt yet";
+    b.bus.out(0x7003, 0xFF);
+    EXPECT_EQ(signalled.size(), 1u) << "a pulse leaves nothing pending";
+    EXPECT_EQ(bp.state().in_service, 0);
+
+    // A raised line pends again after each acknowledge, also when it is
+    // enabled only while raised.
+    bp.raise_line(3);
+    EXPECT_EQ(signalled.size(), 1u);
+    b.bus.out(0x700A, 0x0C);
+    EXPECT_EQ(signalled, (std::vector<unsigned>{2, 3}));
+    for (unsigned n = 3; n <= 4; ++n) {
+        b.bus.out(0x700B, 0x08);
+        b.bus.out(0x7003, 0xFF);
+        EXPECT_EQ(signalled.size(), n);
+    }
+    bp.lower_line(3);
+    b.bus.out(0x700B, 0x08);
+    b.bus.out(0x7003, 0xFF);
+    EXPECT_EQ(signalled.size(), 4u);
+    EXPECT_EQ(bp.state().requests[3], 3u);
+}
+
+TEST(BoardTest, ARigSchedulePulsesASlotsLine) {
+    Rig rig = default_rig(PlatformKind::BranoXpe);
+    rig.slots[4].interrupt_every_ms = 5;
+    BoardBench b(std::move(rig));
+    Backplane& bp = b.board.backplane();
+    unsigned signals = 0;
+    bp.set_interrupt_sink([&](unsigned slot) {
+        EXPECT_EQ(slot, 4u);
+        ++signals;
+    });
+    b.bus.out(0x700A, 0x10);
+    b.bus.out(0x7022, 0x10);
+    b.clock.advance(milliseconds(4));
+    EXPECT_EQ(signals, 0u);
+    for (unsigned n = 1; n <= 3; ++n) {
+        b.clock.advance(milliseconds(5));
+        EXPECT_EQ(signals, n);
+        b.bus.out(0x700B, 0x10);
+        b.bus.out(0x7003, 0xFF);
+    }
+    EXPECT_EQ(bp.state().lines, 0) << "pulses";
 }
 
 }  // namespace

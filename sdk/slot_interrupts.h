@@ -1,0 +1,61 @@
+#pragma once
+// The per-slot records of the slot interrupts, shared by the backplane calls
+// (slot_interrupts.cpp) and the registration with its threads
+// (slot_threads.cpp).
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/win32/windows.h"
+#include "vam_sdk.h"
+
+namespace vam {
+
+// What one registration's thread uses; shared by the slot's record and the
+// thread, so that a thread that unregistered its own slot from inside its
+// callback still has it when the callback returns.
+struct SlotThread {
+    SlotThread(BYTE slot, VAM_SLOT_CALLBACK callback, HANDLE wake) : slot(slot), callback(callback), wake(wake) {}
+    ~SlotThread() { CloseHandle(wake); }
+    SlotThread(const SlotThread&) = delete;
+    SlotThread& operator=(const SlotThread&) = delete;
+
+    const BYTE slot;
+    const VAM_SLOT_CALLBACK callback;
+    // Auto-reset, beside the slot's event: set to stop the thread or to make
+    // it start its wait again on a newly stored event.
+    const HANDLE wake;
+    std::atomic<bool> stopping{false};
+};
+
+struct SlotRecord {
+    std::mutex mutex;
+    // The stored event: the SDK's own or one the application set.
+    HANDLE event = nullptr;
+    // Events the SDK opened for the slot and has not closed: only these are
+    // ever closed by the SDK, and only once no thread can be waiting on them.
+    std::vector<HANDLE> own_events;
+    HANDLE thread = nullptr;
+    DWORD thread_id = 0;
+    VAM_SLOT_CALLBACK callback = nullptr;
+    std::shared_ptr<SlotThread> running;
+};
+
+// The record of a slot 0 to 7; nullptr for every other slot.
+SlotRecord* slot_record(BYTE slot);
+
+// With the record locked: opens "VAM_SLOT_EVENT_<slot>" for waiting and
+// stores it; on failure stores nothing and sets VAM_ERR_CREATE_EVENT.
+bool open_slot_event(SlotRecord& record, BYTE slot);
+// With the record locked, when no thread can wait on them any more: closes
+// the events the SDK opened that are not the stored one (all of them with
+// `all`).
+void close_own_events(SlotRecord& record, bool all);
+
+// Detach: stops every slot thread (joining each, except the calling thread
+// when a callback detaches) and leaves every slot unregistered. The
+// backplane's enables are left as they are.
+void stop_slot_threads();
+
+}  // namespace vam

@@ -1,0 +1,153 @@
+// Registration of slot interrupt handlers: one thread per registered slot
+// that waits for the slot's event and runs the application's callback.
+//
+// A thread is never ended from outside: unregistration (and detach) sets its
+// stop flag and its wake event, and waits for it to return, so no thread is
+// left holding a lock or halfway through an SDK call. A callback may
+// unregister its own slot; that thread is then not waited for (it would wait
+// for itself), and it ends as soon as its callback returns.
+#include <memory>
+
+#include "sdk/last_error.h"
+#include "sdk/ports.h"
+#include "sdk/slot_interrupts.h"
+
+namespace vam {
+namespace {
+
+constexpr DWORD kFirstWaitPauseMs = 10;
+
+// The stored event as the thread starts a wait.
+HANDLE stored_event(BYTE slot) {
+    SlotRecord& record = *slot_record(slot);
+    std::lock_guard lock(record.mutex);
+    return record.event;
+}
+
+DWORD slot_thread(LPVOID parameter) {
+    const std::unique_ptr<std::shared_ptr<SlotThread>> owned(static_cast<std::shared_ptr<SlotThread>*>(parameter));
+    SlotThread& run = **owned;
+    while (!run.stopping) {
+        const HANDLE event = stored_event(run.slot);
+        const HANDLE handles[2] = {run.wake, event};
+        const DWORD result = event == nullptr ? WAIT_FAILED : WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+        if (run.stopping) break;
+        if (result == WAIT_OBJECT_0) continue;  // another event is stored
+        if (result != WAIT_OBJECT_0 + 1) {
+            // No event to wait on (none stored, or a handle that was closed):
+            // wait to be woken instead of running the callback or spinning.
+            WaitForSingleObject(run.wake, INFINITE);
+            continue;
+        }
+        const int acknowledge = run.callback();
+        if (acknowledge != 0 && !run.stopping) vam_InterruptDone(run.slot);
+    }
+    return 0;
+}
+
+// What an unregistration takes out of the record, to finish without its lock.
+struct Stopped {
+    std::shared_ptr<SlotThread> run;
+    HANDLE thread = nullptr;
+};
+
+// With the record locked: the slot unregistered, its thread told to stop.
+Stopped unregister_locked(SlotRecord& record) {
+    Stopped stopped{std::move(record.running), record.thread};
+    record.thread = nullptr;
+    record.callback = nullptr;
+    record.event = nullptr;
+    if (stopped.run) {
+        stopped.run->stopping = true;
+        SetEvent(stopped.run->wake);
+    }
+    return stopped;
+}
+
+bool is_current_thread(HANDLE thread, DWORD id) { return thread != nullptr && id == GetCurrentThreadId(); }
+
+// Waits for the thread to return (unless it is the caller, inside its own
+// callback), then closes it and the events the SDK opened for the slot.
+void finish(SlotRecord& record, Stopped stopped, DWORD thread_id) {
+    if (stopped.thread != nullptr) {
+        if (!is_current_thread(stopped.thread, thread_id)) WaitForSingleObject(stopped.thread, INFINITE);
+        CloseHandle(stopped.thread);
+    }
+    std::lock_guard lock(record.mutex);
+    // A new registration from inside the callback has its own event by now.
+    close_own_events(record, record.callback == nullptr);
+}
+
+}  // namespace
+
+void stop_slot_threads() {
+    for (BYTE slot = 0; slot < kSlots; ++slot) {
+        SlotRecord& record = *slot_record(slot);
+        Stopped stopped;
+        DWORD id = 0;
+        {
+            std::lock_guard lock(record.mutex);
+            if (record.callback == nullptr) continue;
+            id = record.thread_id;
+            stopped = unregister_locked(record);
+        }
+        finish(record, std::move(stopped), id);
+    }
+}
+
+}  // namespace vam
+
+using namespace vam;
+
+extern "C" {
+
+BOOL vam_RegisterSlotInterrupt(BYTE slot, VAM_SLOT_CALLBACK callback) {
+    SlotRecord* record = slot_record(slot);
+    if (record == nullptr) return fail(VAM_ERR_CREATE_EVENT);
+    {
+        std::lock_guard lock(record->mutex);
+        if (record->callback != nullptr) return fail(VAM_ERR_SLOT_REGISTERED);
+        if (callback == nullptr) return fail(VAM_ERR_INVALID_VALUE);
+        if (!open_slot_event(*record, slot)) {
+            record->event = nullptr;
+            close_own_events(*record, true);
+            return FALSE;
+        }
+        HANDLE wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        auto run = wake == nullptr ? nullptr : std::make_shared<SlotThread>(slot, callback, wake);
+        auto* parameter = run ? new std::shared_ptr<SlotThread>(run) : nullptr;
+        DWORD id = 0;
+        HANDLE thread = run ? CreateThread(nullptr, 0, slot_thread, parameter, 0, &id) : nullptr;
+        if (thread == nullptr) {
+            delete parameter;
+            record->event = nullptr;
+            close_own_events(*record, true);
+            return FALSE;
+        }
+        record->callback = callback;
+        record->thread = thread;
+        record->thread_id = id;
+        record->running = std::move(run);
+    }
+    // Time for the new thread to reach its first wait.
+    Sleep(kFirstWaitPauseMs);
+    return TRUE;
+}
+
+BOOL vam_UnregisterSlotInterrupt(BYTE slot) {
+    SlotRecord* record = slot_record(slot);
+    if (record == nullptr) return fail(VAM_ERR_SLOT_NOT_REGISTERED);
+    Stopped stopped;
+    DWORD id = 0;
+    {
+        std::lock_guard lock(record->mutex);
+        if (record->callback == nullptr) return fail(VAM_ERR_SLOT_NOT_REGISTERED);
+        id = record->thread_id;
+        stopped = unregister_locked(*record);
+    }
+    vam_EnableSlotInterrupt(slot, 0);
+    finish(*record, std::move(stopped), id);
+    return TRUE;
+}
+
+}  // extern "C"
