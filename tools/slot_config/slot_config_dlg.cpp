@@ -1,5 +1,8 @@
 #include "tools/slot_config/slot_config_dlg.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "vam_sdk.h"
 
 namespace {
