@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "utilities/common/card_item.h"
 #include "utilities/motion/motion_api.h"
 
 namespace {
 
-constexpr std::size_t kCardDigit = 13, kAxisLetter = 5;
+constexpr std::size_t kAxisLetter = 5;
 constexpr const char* kIncorrectSelection = "Incorrect m_ActiveSlotNo or m_ActiveAxis";
 
 }  // namespace
@@ -21,7 +22,7 @@ void CardTree::Fill(const MotionApi& api, int cardCount, int cardIcon, int axisI
         BYTE card = 0;
         if (!check(api.tavro_get_cardinfo(static_cast<WORD>(index), &card, nullptr), "tavro_get_cardinfo()")) break;
         cards_.push_back(card);
-        const HTREEITEM item = tree_.InsertItem(tavro::ui::TextArg::utf8("TAVRO SlotNo:" + std::to_string(card)), 0, 0);
+        const HTREEITEM item = tree_.InsertItem(tavro::ui::TextArg::utf8(utility::card_item_text(card)), 0, 0);
         if (shape_ == Shape::Cards) continue;
         tree_.InsertItem(_T("AXIS-X"), 1, 1, item);
         tree_.InsertItem(_T("AXIS-Y"), 1, 1, item);
@@ -41,8 +42,7 @@ void CardTree::SelectFirst() {
 
 void CardTree::Select(int slot, int axis) {
     for (HTREEITEM item = tree_.GetRootItem(); item != nullptr; item = tree_.GetNextSiblingItem(item)) {
-        const std::string card = tree_.ItemTextUtf8(item);
-        if (card.size() <= kCardDigit || card[kCardDigit] != '0' + slot) continue;
+        if (utility::card_item_slot(tree_.ItemTextUtf8(item)) != slot) continue;
         if (shape_ == Shape::Cards) {
             tree_.SelectItem(item);
             return;
@@ -75,12 +75,10 @@ std::optional<CardTree::Choice> CardTree::Selection() {
 }
 
 std::optional<int> CardTree::CardOf(HTREEITEM card) const {
-    const std::string text = tree_.ItemTextUtf8(card);
-    if (text.size() <= kCardDigit) return std::nullopt;
-    const int id = text[kCardDigit] - '0';
-    if (id < 0 || id > 9) return std::nullopt;
+    const auto id = utility::card_item_slot(tree_.ItemTextUtf8(card));
+    if (!id) return std::nullopt;
     for (int listed : cards_)
-        if (listed == id) return id;
+        if (listed == *id) return id;
     return std::nullopt;
 }
 

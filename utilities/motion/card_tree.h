@@ -1,7 +1,7 @@
 // The card tree of the working dialogs: one root item "TAVRO SlotNo:<id>" for
 // each card the motion library lists and, in the dialogs that work on one
-// axis, an "AXIS-X" and an "AXIS-Y" item under each card. A card id is read
-// back from the digit after "SlotNo:", the 14th character of the item's text.
+// axis, an "AXIS-X" and an "AXIS-Y" item under each card. The card items'
+// texts are written and read back as every utility's are (card_item.h).
 #pragma once
 
 #include <functional>
