@@ -472,6 +472,35 @@ TEST_F(InterpolationDialog, EachCardKeepsItsOwnCopyAcrossACardChangeAndTheClose)
     EXPECT_EQ(driver.text("IDC_FP1"), "-2222");
 }
 
+// "To Config" and Enter end the dialog with IDOK, after which the main
+// window's next tick opens the Axis Configuration dialog; Escape goes back to
+// the main window.
+TEST_F(InterpolationDialog, ToConfigAndEnterHandOverToTheAxisConfigurationDialog) {
+    open();
+    driver.click_item("IDC_INTERP_TREE", {"TAVRO SlotNo:2"});
+    ASSERT_EQ(dialog().m_ActiveSlotNo, 2);
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter" : "To Config");
+        const int shown = dialog().m_ActiveSlotNo;
+        if (enter) {
+            driver.enter();
+        } else {
+            driver.click("IDOK");
+        }
+        EXPECT_EQ(driver.end_codes().back().code, IDOK);
+        EXPECT_EQ(store().m_ActiveSlotNo, shown) << "the card shown goes back to the main window";
+        driver.advance(hw::milliseconds(200));
+        ASSERT_EQ(driver.dialogs().back().name, "IDD_AXIS_CONFIG");
+        driver.escape();
+        ASSERT_EQ(driver.dialogs().back().name, kMainWindow);
+        driver.click("IDC_INTERPOLATION");
+    }
+    driver.escape();
+    EXPECT_EQ(driver.end_codes().back().code, IDCANCEL);
+    driver.advance(hw::milliseconds(400));
+    EXPECT_EQ(driver.dialogs().back().name, kMainWindow);
+}
+
 TEST_F(InterpolationDialog, ACardTheTreeDoesNotListIsToldAndNothingIsSelected) {
     open();
     driver.click("IDCANCEL");
