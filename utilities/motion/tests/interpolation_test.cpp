@@ -364,6 +364,33 @@ TEST_F(InterpolationDialog, ASecondStartWhileMovingIsRefusedAndStopEndsTheMainAx
     EXPECT_TRUE(driver.enabled("IDC_INTERP_MOVE"));
 }
 
+// Stop has no enabling rule, and the ticks ask the main axis in use even
+// when it has been set to "None": the library refuses axis 0 each time.
+TEST_F(InterpolationDialog, WithoutAMainAxisStopAndTheDoneQueryAreRefusedByTheLibrary) {
+    open();
+    call_log().clear();
+    driver.click("IDC_INTERP_STOP");
+    ASSERT_EQ(call_log().size(), 1u);
+    EXPECT_EQ(call_log()[0].args, (Args{1, 0, 0x26}));
+    EXPECT_EQ(driver.status_panes()[1], "tavro_stop_move()");
+
+    choose_axes();
+    enter("IDC_FP1", 60000);
+    driver.click("IDC_INTERP_MOVE");
+    ASSERT_EQ(dialog().params().moving, 1);
+    driver.choose("IDC_MAIN_AXIS", "None");
+    driver.advance(hw::seconds(5));
+    EXPECT_EQ(chip(1).logical_position(hw::kAxisX), 60000) << "the move has ended";
+    EXPECT_EQ(dialog().params().moving, 1) << "no tick could see it";
+    EXPECT_EQ(driver.status_panes()[1], "tavro_motion_done()");
+    EXPECT_EQ(calls_named("tavro_motion_done").back().args, (Args{1, 0}));
+    EXPECT_NE(driver.status_panes()[0], "Error Code: 0");
+    driver.choose("IDC_MAIN_AXIS", "X-Axis");
+    driver.advance(hw::milliseconds(200));
+    EXPECT_EQ(dialog().params().moving, 0);
+    EXPECT_EQ(driver.status_panes()[0], "Error Code: 0") << "the end is named";
+}
+
 // A move that has ended on the chip but not yet been seen done by a tick:
 // the driver still holds the interpolation and refuses a new one.
 TEST_F(InterpolationDialog, ASecondStartBeforeTheTickSawTheEndIsRefusedAsAnInterpolationInProgress) {
