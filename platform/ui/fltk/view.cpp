@@ -15,6 +15,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/core/gdi_state.h"
@@ -424,6 +425,21 @@ void add_items(HWND hwnd, Fl_Tree& tree, Fl_Tree_Item* parent, TreeItem& item, c
     }
 }
 
+// Tree rows are 13 dialog units apart, the pitch at which a template lines up
+// a column of controls beside a tree's items; a row never cuts its text or
+// picture, so a taller picture or font makes the rows taller.
+void space_rows(Fl_Tree& tree, HWND hwnd, const Window& control) {
+    const Window* dialog = control.parent;
+    while (dialog != nullptr && !dialog->dialog) dialog = dialog->parent;
+    const BaseUnits units = dialog != nullptr ? dialog->dialog->units : BaseUnits{6, 13};
+    const int pitch = (13 * units.y + 4) / 8;
+    fl_font(tree.item_labelfont(), tree.item_labelsize());
+    int tallest = fl_height() + fl_descent() + 1;
+    if (tree.openicon() != nullptr) tallest = std::max(tallest, tree.openicon()->h());
+    for (const auto& picture : item_pictures()[hwnd]) tallest = std::max(tallest, picture->image->h());
+    tree.linespacing(std::max(0, pitch - tallest));
+}
+
 template <class T>
 bool set_if_changed(T& field, const T& value) {
     if (field == value) return false;
@@ -479,6 +495,7 @@ void View::sync(HWND hwnd, std::uint32_t changes) {
         tree->clear_children(tree->root());
         item_pictures().erase(hwnd);
         add_items(hwnd, *tree, tree->root(), tree_of(*c).root, tree_of(*c));
+        space_rows(*tree, hwnd, *c);
         tree->syncing = false;
         redraw = true;
         break;

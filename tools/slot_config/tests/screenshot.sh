@@ -76,6 +76,19 @@ at() {
   local x=$(( $1 * 6 / 4 )) y=$(( $2 * 13 / 8 ))
   echo "$(( (1024 - 313 * 6 / 4) / 2 + x )) $(( (768 - 257 * 13 / 8) / 2 + y ))"
 }
+# The tree's rows stand level with the rows of boxes: the crosses of slots 4
+# to 7 lie as far apart as the box rows 4 and 7 (113 and 153) and end within
+# row 7's boxes (153 to 167).
+read -r _ span _ top < <(convert "$png-opened.png" -fill black +opaque "$cross" -fill white -opaque "$cross" \
+  -trim -format '%w %h %X %Y\n' info:)
+top=${top#+}
+read -r _ row4 < <(at 0 113)
+read -r _ row7 < <(at 0 153)
+read -r _ row7_end < <(at 0 167)
+echo "crosses from y $top over $span pixels; box rows 4 and 7 at $row4 and $row7"
+[ "$span" -ge $(( row7 - row4 )) ] && [ $(( top + span )) -le $(( row7_end + 2 )) ] \
+  || { echo "the tree's rows are not level with their boxes" >&2; exit 1; }
+
 DISPLAY=$display xdotool mousemove $(at 209 82) click 1    # "Add Reg" of slot 1
 sleep 0.5
 DISPLAY=$display xdotool mousemove $(at 243 187) click 1   # "Update Registries"
