@@ -8,9 +8,8 @@
 #include "platform/ui/afx.h"
 #include "tavro_api.h"
 #include "utilities/common/status_display.h"
-#include "utilities/motion/card_tree.h"
 #include "utilities/motion/card_params.h"
-#include "utilities/motion/interpolation_call.h"
+#include "utilities/motion/card_tree.h"
 #include "utilities/motion/shaded_button.h"
 
 class CMovraDlg;
