@@ -14,6 +14,7 @@
 #include "utilities/motion/movra_app.h"
 #include "utilities/motion/movra_dlg.h"
 #include "utilities/motion/tests/movra_rig.h"
+#include "utilities/motion/tests/unlisted_card_items.h"
 #include "utilities/motion/working_dialogs.h"
 
 namespace movratest {
@@ -425,20 +426,23 @@ TEST_F(AxisConfigDialog, FilterBitsBeyondTheFiveGroupsAreDroppedAtLoad) {
 }
 
 TEST_F(AxisConfigDialog, AnItemNamingNoListedCardIsNotTakenAsASelection) {
-    open();
-    const HWND tree = driver.hwnd("IDC_AXIS_TREE");
-    driver.call([&] {
-        auto* t = static_cast<CTreeCtrl*>(CWnd::FromHandle(tree));
-        t->SetItemText(t->GetNextSiblingItem(t->GetRootItem()), _T("TAVRO SlotNo:9"));
-    });
-    driver.choose("IDC_PULSE_MODE", 2);
-    const std::size_t from = sent();
-    driver.click_item("IDC_AXIS_TREE", {"TAVRO SlotNo:9", "AXIS-Y"});
-    EXPECT_EQ(numbers_since(from), std::vector<int>{}) << "no hand-over for a card that is not there";
-    EXPECT_EQ(driver.cur_sel("IDC_PULSE_MODE"), 2) << "the shown record stays";
-    driver.escape();
-    EXPECT_EQ(main_window().m_ActiveSlotNo, 1);
-    EXPECT_EQ(main_window().m_ActiveAxis, 1);
+    for (const char* text : kUnlistedCardItems) {
+        SCOPED_TRACE(text);
+        CMovraApp run;
+        ui::TestDriver d(controller);
+        d.start(run);
+        d.click("IDC_CONFIGURATION");
+        rename_second_card(d, "IDC_AXIS_TREE", text);
+        d.choose("IDC_PULSE_MODE", 2);
+        const std::size_t from = sent();
+        d.click_item("IDC_AXIS_TREE", {text, "AXIS-Y"});
+        EXPECT_EQ(numbers_since(from), std::vector<int>{}) << "no hand-over for a card that is not there";
+        EXPECT_EQ(d.cur_sel("IDC_PULSE_MODE"), 2) << "the shown record stays";
+        d.escape();
+        EXPECT_EQ(movra_main_window()->m_ActiveSlotNo, 1);
+        EXPECT_EQ(movra_main_window()->m_ActiveAxis, 1);
+        d.escape();
+    }
 }
 
 TEST_F(AxisConfigDialog, AnActiveCardMissingFromTheTreeIsToldAndNothingIsSelected) {

@@ -14,6 +14,7 @@
 #include "utilities/motion/movra_app.h"
 #include "utilities/motion/tests/call_log.h"
 #include "utilities/motion/tests/movra_rig.h"
+#include "utilities/motion/tests/unlisted_card_items.h"
 #include "utilities/motion/working_dialogs.h"
 
 namespace movratest {
@@ -571,6 +572,30 @@ TEST_F(BasicOperation, AStatusWordThatCannotBeReadLeavesItsLampsAsTheyWere) {
             EXPECT_EQ(driver.visible(row.unlit), !on);
         }
     }
+}
+
+TEST_F(BasicOperation, AnItemNamingNoListedCardIsNotTakenAsASelection) {
+    open(1, 1);
+    set_text("IDC_EDIT_P", "4321");
+    for (const char* text : kUnlistedCardItems) {
+        SCOPED_TRACE(text);
+        // The shown axis selected again, so that the click below moves the selection.
+        driver.click_item("IDC_BASIC_TREE", {"TAVRO SlotNo:1", "AXIS-X"});
+        rename_second_card(driver, "IDC_BASIC_TREE", text);
+        call_log().clear();
+        driver.click_item("IDC_BASIC_TREE", {text, "AXIS-Y"});
+        EXPECT_EQ(dialog->m_ActiveSlotNo, 1);
+        EXPECT_EQ(dialog->m_ActiveAxis, 1);
+        EXPECT_EQ(driver.text("IDC_EDIT_P"), "4321") << "the shown record stays";
+        driver.advance(hw::milliseconds(100));
+        ASSERT_FALSE(call_log().empty()) << "the tick polls the chosen axis";
+        for (const Call& c : call_log()) {
+            EXPECT_EQ(c.args.at(0), 1) << c.name << " on another card";
+            EXPECT_EQ(c.args.at(1), 1) << c.name << " on another axis";
+        }
+    }
+    driver.escape();
+    EXPECT_EQ(stored(1, 1).outputPulse, 4321);
 }
 
 TEST_F(BasicOperation, WithoutACardNothingIsCalled) {

@@ -14,6 +14,7 @@
 #include "utilities/motion/movra_dlg.h"
 #include "utilities/motion/tests/call_log.h"
 #include "utilities/motion/tests/movra_rig.h"
+#include "utilities/motion/tests/unlisted_card_items.h"
 
 namespace movratest {
 namespace {
@@ -751,6 +752,23 @@ TEST_F(InterpolationDialog, WithNoCardChosenNothingIsAskedOfTheStoreOrACard) {
     driver.click("IDCANCEL");
     EXPECT_EQ(driver.dialogs().back().name, kMainWindow);
     EXPECT_EQ(store().m_ActiveSlotNo, 255);
+}
+
+TEST_F(InterpolationDialog, AnItemNamingNoListedCardIsNotTakenAsASelection) {
+    open();
+    const InterpParams shown = dialog().params();
+    for (const char* text : kUnlistedCardItems) {
+        SCOPED_TRACE(text);
+        // The shown card selected again, so that the click below moves the selection.
+        driver.click_item("IDC_INTERP_TREE", {"TAVRO SlotNo:1"});
+        rename_second_card(driver, "IDC_INTERP_TREE", text);
+        call_log().clear();
+        driver.click_item("IDC_INTERP_TREE", {text});
+        driver.advance(hw::milliseconds(400));
+        EXPECT_EQ(dialog().m_ActiveSlotNo, 1);
+        EXPECT_EQ(dialog().params(), shown) << "the shown record stays";
+        for (const Call& c : call_log()) EXPECT_EQ(c.args.at(0), 1) << c.name << " on another card";
+    }
 }
 
 // Without a main window there is no store and no library: the dialog opens,
