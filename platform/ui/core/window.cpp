@@ -2,6 +2,7 @@
 // handling, enabling, showing, focus moves and dialog navigation.
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/ui/core/state.h"
 #include "platform/ui/core/text_param.h"
@@ -159,9 +160,15 @@ Window* next_tab_item(Window& dialog, Window* from, bool previous) {
     } else {
         start = previous ? 0 : n - 1;
     }
+    // Tab and Shift+Tab leave the radio group they start in.
+    std::size_t own_first = n, own_last = n;
+    if (it != all.end() && from->kind == Kind::Button && from->button_type() == BS_AUTORADIOBUTTON) {
+        std::tie(own_first, own_last) = group_of(all, start);
+    }
     for (std::size_t step = 1; step <= n; ++step) {
         std::size_t i = previous ? (start + n - step) % n : (start + step) % n;
         if (!is_tab_stop(*all[i])) continue;
+        if (own_first != n && i >= own_first && i <= own_last) continue;
         // In a radio group the Tab lands on the checked button.
         if (all[i]->kind == Kind::Button && all[i]->button_type() == BS_AUTORADIOBUTTON) {
             auto [first, last] = group_of(all, i);

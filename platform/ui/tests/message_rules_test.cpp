@@ -191,6 +191,15 @@ TEST_F(RulesTest, TabWalksTheTabStopsAndArrowsWalkTheRadioGroup) {
     EXPECT_EQ(ui.focus_name(), "IDC_PUSH");
     ui.tab(true);
     EXPECT_EQ(ui.focus_name(), "IDC_R1");
+    // From a checked radio that is not the group's first, both leave the group.
+    ui.key(VK_DOWN);
+    EXPECT_EQ(ui.focus_name(), "IDC_R3");
+    ui.tab(true);
+    EXPECT_EQ(ui.focus_name(), "IDC_CHECK");
+    ui.tab();
+    EXPECT_EQ(ui.focus_name(), "IDC_R3");
+    ui.tab();
+    EXPECT_EQ(ui.focus_name(), "IDC_PUSH");
 }
 
 TEST_F(RulesTest, EnterEscapeAndTheCloseBoxEndTheDialog) {
