@@ -168,7 +168,10 @@ Window* next_tab_item(Window& dialog, Window* from, bool previous) {
     for (std::size_t step = 1; step <= n; ++step) {
         std::size_t i = previous ? (start + n - step) % n : (start + step) % n;
         if (!is_tab_stop(*all[i])) continue;
-        if (own_first != n && i >= own_first && i <= own_last) continue;
+        if (own_first != n && i >= own_first && i <= own_last && all[i]->kind == Kind::Button &&
+            all[i]->button_type() == BS_AUTORADIOBUTTON) {
+            continue;
+        }
         // In a radio group the Tab lands on the checked button.
         if (all[i]->kind == Kind::Button && all[i]->button_type() == BS_AUTORADIOBUTTON) {
             auto [first, last] = group_of(all, i);
