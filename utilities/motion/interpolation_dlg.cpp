@@ -258,12 +258,14 @@ void CInterpolationDlg::OnSelchangedTree(NMHDR*, LRESULT* result) {
     store_->GetInterpParams(m_ActiveSlotNo, interp);
     m_ActiveAxis = interp.mainAxis;
     rangesRead_ = false;
+    // The panes are cleared before the new card's reads, so that a read that
+    // fails stays on them.
+    status_.ClearStatusPanes();
     if (m_ActiveAxis != 0) ReadRanges();
     ReadServoStates();
     RefreshInterpControls();
     FillAxisCombos();
     SelectSecondAxisItem();
-    status_.ClearStatusPanes();
     ReadDone(true);
     EvaluateRules();
 }

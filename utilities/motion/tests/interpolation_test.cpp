@@ -697,6 +697,7 @@ TEST_F(InterpolationDialog, AFailedRangeReadOnACardChangeLeavesTheRecordAndTheEd
     EXPECT_EQ(calls_named("tavro_get_range_settings").size(), 1u);
     EXPECT_EQ(dialog().params().driveVelocity, 1) << "not clamped with the first card's limits";
     EXPECT_EQ(driver.text("IDC_V"), "50000") << "the edits as they were";
+    EXPECT_EQ(driver.status_panes()[1], "tavro_get_range_settings()") << "the failure stays on the panes";
 }
 
 TEST_F(InterpolationDialog, AFailedPollReadKeepsTheReadout) {
