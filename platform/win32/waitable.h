@@ -25,6 +25,13 @@ public:
     // What ending a wait does to the object: an auto-reset event resets, a
     // mutex is owned. With the sync lock held.
     virtual void satisfy(std::thread::id) {}
+    // A wait for all that found this object signalled but another not: what
+    // `signalled` took for it is given back. With the sync lock held.
+    virtual void withdraw(std::thread::id) {}
+    // Whether the object can become signalled without a sync_changed() of
+    // this process (a named mutex that another process holds): its waits
+    // look again at short intervals.
+    virtual bool polled() const { return false; }
 };
 
 // WAIT_OBJECT_0 + i for the first signalled object (all of them: WAIT_OBJECT_0),

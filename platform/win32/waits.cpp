@@ -1,4 +1,5 @@
 // The one lock and change signal of the sync objects, and the wait calls.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <vector>
@@ -8,6 +9,8 @@
 
 namespace tavro::platform {
 namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(1);
 
 struct Sync {
     std::mutex mutex;
@@ -22,9 +25,11 @@ Sync& sync() {
 // The index of the object that ends the wait now, or -1.
 int ready(std::span<const std::shared_ptr<Waitable>> objects, bool all, std::thread::id self) {
     if (all) {
-        for (const auto& o : objects)
-            if (!o->signalled(self)) return -1;
-        return 0;
+        std::size_t taken = 0;
+        while (taken < objects.size() && objects[taken]->signalled(self)) ++taken;
+        if (taken == objects.size()) return 0;
+        for (std::size_t i = 0; i < taken; ++i) objects[i]->withdraw(self);
+        return -1;
     }
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (objects[i]->signalled(self)) return static_cast<int>(i);
@@ -40,6 +45,7 @@ void sync_changed() { sync().changed.notify_all(); }
 DWORD wait_for_objects(std::span<const std::shared_ptr<Waitable>> objects, bool all, DWORD milliseconds) {
     const auto self = std::this_thread::get_id();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const bool polled = std::any_of(objects.begin(), objects.end(), [](const auto& o) { return o->polled(); });
     std::unique_lock lock(sync().mutex);
     for (;;) {
         if (const int i = ready(objects, all, self); i >= 0) {
@@ -50,11 +56,15 @@ DWORD wait_for_objects(std::span<const std::shared_ptr<Waitable>> objects, bool 
             }
             return WAIT_OBJECT_0 + static_cast<DWORD>(i);
         }
-        if (milliseconds == INFINITE) {
+        const auto now = std::chrono::steady_clock::now();
+        if (milliseconds != INFINITE && now >= deadline) return WAIT_TIMEOUT;
+        if (polled) {
+            sync().changed.wait_until(lock, milliseconds == INFINITE ? now + kPollInterval
+                                                                     : std::min(deadline, now + kPollInterval));
+        } else if (milliseconds == INFINITE) {
             sync().changed.wait(lock);
-        } else if (sync().changed.wait_until(lock, deadline) == std::cv_status::timeout &&
-                   ready(objects, all, self) < 0) {
-            return WAIT_TIMEOUT;
+        } else {
+            sync().changed.wait_until(lock, deadline);
         }
     }
 }

@@ -436,7 +436,10 @@ LONG InterlockedExchangeAdd(LONG volatile* Addend, LONG Value);
 // ---- mutexes, events and waits ------------------------------------------------
 // A name is shared by the whole process (case-sensitive; mutexes and events
 // have a name space each); the object lives while a handle to it (or the
-// platform) holds it. Waits are real blocking waits, timed on the host's clock.
+// platform) holds it. A named mutex also excludes the other processes of the
+// controller's state directory (an initial owner is not granted one that
+// another process holds). Waits are real blocking waits, timed on the host's
+// clock.
 inline constexpr DWORD EVENT_MODIFY_STATE = 0x0002;
 inline constexpr DWORD EVENT_ALL_ACCESS = 0x001F0003u;
 inline constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;

@@ -10,6 +10,14 @@ namespace {
 std::vector<UINT_PTR> timer_ticks;
 void on_timer(HWND, UINT, UINT_PTR id, DWORD) { timer_ticks.push_back(id); }
 
+// The test thread's queue outlives each test: every test starts with it empty.
+void drain() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    timer_ticks.clear();
+}
+
 void post(UINT message, WPARAM wParam, LPARAM lParam = 0) {
     ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam));
 }
@@ -17,7 +25,7 @@ void post(UINT message, WPARAM wParam, LPARAM lParam = 0) {
 TEST(DoEventsTest, TakesOneMessageTranslatesAndDispatchesIt) {
     LoadedSdk sdk;
     auto* do_events = VAM(sdk, vam_DoEvents);
-    timer_ticks.clear();
+    drain();
     do_events();  // an empty queue: back at once
     post(WM_TIMER, 7, reinterpret_cast<LPARAM>(on_timer));
     post(WM_TIMER, 8, reinterpret_cast<LPARAM>(on_timer));
@@ -39,7 +47,7 @@ TEST(DoEventsTest, TakesOneMessageTranslatesAndDispatchesIt) {
 TEST(DoEventsTest, LeavesAQuitMessageForTheApplicationsLoop) {
     LoadedSdk sdk;
     auto* do_events = VAM(sdk, vam_DoEvents);
-    timer_ticks.clear();
+    drain();
     post(WM_TIMER, 1, reinterpret_cast<LPARAM>(on_timer));
     post(WM_QUIT, 3);
     post(WM_TIMER, 2, reinterpret_cast<LPARAM>(on_timer));

@@ -1,8 +1,15 @@
 // The SRAM and the EEPROM through the SDK's exports, down to the board's
 // models: bounds, the page register per byte, the two-wire bus with its
 // acknowledge polling, write protection, a silent EEPROM, persistence.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -212,6 +219,60 @@ TEST(MemoryTest, EepromBlocksHoldTheMutexThatOtherProcessesShare) {
     CloseHandle(mutex);
     // Either order: the write before the protection, or refused after it.
     EXPECT_EQ(m.board().eeprom().memory().get(0x42) == 0x77, result.load() == TRUE);
+}
+
+// The other application: sdk_eeprom_peer beside this program, its standard
+// output on a pipe.
+struct Peer {
+    pid_t pid = -1;
+    FILE* output = nullptr;
+};
+
+Peer start_peer(const std::filesystem::path& state_dir, const char* address, const char* text) {
+    const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "sdk_eeprom_peer";
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string dir = state_dir.string();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(dir.c_str()), const_cast<char*>(address),
+                    const_cast<char*>(text), nullptr};
+    Peer peer;
+    if (posix_spawn(&peer.pid, program.c_str(), &actions, nullptr, argv, environ) != 0) peer.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    peer.output = ::fdopen(out[0], "r");
+    return peer;
+}
+
+// Two processes on one state directory, each with its own controller: the
+// other one's EEPROM block waits while this process holds `EEP_Protect`.
+TEST(MemoryTest, AnotherProcessOnTheStateDirectoryWaitsForTheEepromMutex) {
+    LoadedSdk sdk;
+    Memories m(sdk);
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, "EEP_Protect");
+    ASSERT_NE(mutex, nullptr);
+    ASSERT_EQ(WaitForSingleObject(mutex, INFINITE), WAIT_OBJECT_0);
+    const Peer peer = start_peer(sdk.controller().state_dir(), "0x40", "peer");
+    ASSERT_GT(peer.pid, 0) << "sdk_eeprom_peer did not start";
+    ASSERT_NE(peer.output, nullptr);
+    char line[32] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, peer.output), nullptr) << "the peer ended before its write";
+    EXPECT_STREQ(line, "writing\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int status = 0;
+    EXPECT_EQ(::waitpid(peer.pid, &status, WNOHANG), 0) << "the other process wrote while this one held the mutex";
+    EXPECT_EQ(m.board().eeprom().memory().get(0x40), 0xFF);
+    ASSERT_TRUE(ReleaseMutex(mutex));
+    ASSERT_EQ(::waitpid(peer.pid, &status, 0), peer.pid);
+    std::fclose(peer.output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    BYTE text[4] = {};
+    ASSERT_EQ(m.read(0x40, text, 4, 1), TRUE);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text), 4), "peer") << "the bytes are the state directory's";
+    CloseHandle(mutex);
 }
 
 TEST(MemoryTest, BothMemoriesKeepTheirContentsAcrossARestart) {
