@@ -22,12 +22,20 @@ struct ControlTemplate {
     int id;
     ControlClass kind;
     std::string_view text;  // caption, or the name of an icon resource for SS_ICON statics
-    DWORD style;            // WS_CHILD | WS_VISIBLE are implied
+    DWORD style;            // WS_CHILD is implied, and WS_VISIBLE unless `hidden`
     DWORD ex_style;
     short x, y, cx, cy;     // dialog units
     // Entries a combo box starts with (the template's data).
     std::span<const std::string_view> items = {};
+    // Created without WS_VISIBLE (a resource script's NOT WS_VISIBLE); set with not_visible().
+    bool hidden = false;
 };
+
+// A control the template creates hidden: not_visible(ControlTemplate{...}).
+constexpr ControlTemplate not_visible(ControlTemplate c) {
+    c.hidden = true;
+    return c;
+}
 
 struct DialogTemplate {
     int id;

@@ -21,6 +21,11 @@ bool is_input(UINT message) {
 
 }  // namespace
 
+HWND focus_target() {
+    static char marker;
+    return reinterpret_cast<HWND>(&marker);
+}
+
 Desktop& Desktop::get() {
     static Desktop desktop;
     return desktop;
@@ -244,7 +249,12 @@ void Desktop::deliver(const MSG& posted, Window& dialog) {
         (*job)();
         return;
     }
-    Window* target = find(posted.hwnd);
+    MSG msg = posted;
+    if (msg.hwnd == focus_target()) {
+        // Keyboard input goes to the focus of the moment, else the innermost dialog.
+        msg.hwnd = focus != nullptr ? focus->handle() : modal_stack.empty() ? nullptr : modal_stack.back()->handle();
+    }
+    Window* target = find(msg.hwnd);
     if (target == nullptr) return;  // posted to a window that is gone
     if (is_input(posted.message)) {
         // Input reaches only enabled, visible windows of the innermost modal dialog.
@@ -253,7 +263,6 @@ void Desktop::deliver(const MSG& posted, Window& dialog) {
             if (!takes_input(*w)) return;
         }
     }
-    MSG msg = posted;
     // Each window from the target up to its dialog may take the message
     // before it is dispatched; the dialog's turn (CDialog) runs the dialog
     // keys (IsDialogMessage).

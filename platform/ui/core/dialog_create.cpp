@@ -31,7 +31,7 @@ void create_control(Window& dialog, const ControlTemplate& c) {
     Window& w = d.create(kind_of(c.kind), &dialog, nullptr);
     w.id = c.id;
     w.name = std::string(c.name);
-    w.style = c.style | WS_CHILD | WS_VISIBLE;
+    w.style = c.hidden ? (c.style | WS_CHILD) & ~WS_VISIBLE : c.style | WS_CHILD | WS_VISIBLE;
     w.ex_style = c.ex_style;
     w.rect = pixels_of(dialog.dialog->units, c.x, c.y, c.cx, c.cy);
     if (w.kind == Kind::Static && (c.style & SS_TYPEMASK) == SS_ICON) {

@@ -72,19 +72,13 @@ void mouse_move(HWND hwnd, POINT client) {
 }
 
 void key(UINT vk, bool shift) {
-    HWND focus = ::GetFocus();
-    Desktop& d = Desktop::get();
-    if (focus == nullptr && !d.modal_stack.empty()) focus = d.modal_stack.back()->handle();
-    if (focus == nullptr) return;
     LPARAM flags = 1 | (shift ? kShiftFlag : 0);
-    post(focus, WM_KEYDOWN, vk, flags);
-    post(focus, WM_KEYUP, vk, flags | (LPARAM{3} << 30));
+    post(focus_target(), WM_KEYDOWN, vk, flags);
+    post(focus_target(), WM_KEYUP, vk, flags | (LPARAM{3} << 30));
 }
 
 void type(std::string_view utf8) {
-    HWND focus = ::GetFocus();
-    if (focus == nullptr) return;
-    for (char32_t c : utf32_of(std::string(utf8))) post(focus, WM_CHAR, c, 1);
+    for (char32_t c : utf32_of(std::string(utf8))) post(focus_target(), WM_CHAR, c, 1);
 }
 
 void choose(HWND combo, int index) {

@@ -122,6 +122,11 @@ inline constexpr UINT kChooseEntry = WM_USER + 0x7F00;
 // Posted by input::toggle_item to a tree: the button of item lParam clicked.
 inline constexpr UINT kToggleItem = WM_USER + 0x7F02;
 
+// The target of queued keyboard input: the window that has the focus when
+// the loop takes the message (else the innermost dialog), as the platform
+// routes keys, so that the key-up of a Tab reaches the control it moved to.
+HWND focus_target();
+
 // Posted by the test driver's call(): lParam is a std::function<void()>*
 // the loop runs (and frees) as a handler would.
 inline constexpr UINT kCallMessage = WM_USER + 0x7F01;

@@ -124,7 +124,6 @@ BOOL CSampleDlg::OnInitDialog() {
 
     SetDlgItemInt(IDC_COUNT, 0, FALSE);
     CheckRadioButton(IDC_RADIO_A, IDC_RADIO_C, IDC_RADIO_A);
-    GetDlgItem(IDC_LAMP_ON)->ShowWindow(SW_HIDE);
     SetTimer(kPollTimer, kPollPeriodMs, nullptr);
     return TRUE;
 }

@@ -11,6 +11,7 @@ namespace {
 
 using tavro::ui::ControlClass;
 using tavro::ui::ControlTemplate;
+using tavro::ui::not_visible;
 using tavro::ui::DialogTemplate;
 using tavro::ui::PaletteKey;
 using tavro::ui::PictureResource;
@@ -37,7 +38,8 @@ constexpr ControlTemplate kSampleControls[] = {
     {"IDC_RADIO_A", IDC_RADIO_A, ControlClass::Button, "Forward", BS_AUTORADIOBUTTON | WS_GROUP | kTab, 0, 127, 16, 55, 10},
     {"IDC_RADIO_B", IDC_RADIO_B, ControlClass::Button, "Reverse", BS_AUTORADIOBUTTON, 0, 127, 30, 55, 10},
     {"IDC_RADIO_C", IDC_RADIO_C, ControlClass::Button, "Both", BS_AUTORADIOBUTTON, 0, 127, 44, 55, 10},
-    {"IDC_LAMP_ON", IDC_LAMP_ON, ControlClass::Static, "IDI_LAMP_GREEN", kLamp | WS_GROUP, 0, 200, 8, 20, 20},
+    // The lit lamp starts hidden, the unlit one at its place shown.
+    not_visible({"IDC_LAMP_ON", IDC_LAMP_ON, ControlClass::Static, "IDI_LAMP_GREEN", kLamp | WS_GROUP, 0, 200, 8, 20, 20}),
     {"IDC_LAMP_OFF", IDC_LAMP_OFF, ControlClass::Static, "IDI_LAMP_DARK", kLamp, 0, 200, 8, 20, 20},
     {"IDC_TREE", IDC_TREE, ControlClass::TreeView, "",
      TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP | WS_BORDER | kTab,

@@ -6,6 +6,7 @@
 #include "platform/boot/test_controller.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/test_driver.h"
+#include "platform/ui/tests/record_table.h"
 #include "platform/ui/tests/rules_dialog.h"
 
 namespace tavro::ui::testing {
@@ -158,16 +159,41 @@ TEST_F(RulesTest, DisabledOrHiddenControlsTakeNoInputAndSendNothing) {
 }
 
 TEST_F(RulesTest, DisablingTheFocusedControlMovesTheFocusOn) {
-    ui.click("IDC_PUSH");
-    EXPECT_EQ(ui.focus_name(), "IDC_PUSH");
+    ui.record({"IDD_RULES", "IDC_A", "IDC_B", "IDC_COMBO", "IDC_PUSH", "IDC_TREE", "IDC_LAST"});
+    // A control without the focus: disabled, nothing else happens.
+    ui.call([this] { dialog.GetDlgItem(IDC_B)->EnableWindow(FALSE); });
+    EXPECT_EQ(record_table(ui), std::vector<std::string>{"IDC_B WM_ENABLE 0"});
+    ui.call([this] { dialog.GetDlgItem(IDC_A)->EnableWindow(FALSE); });
+    EXPECT_EQ(record_table(ui), (std::vector<std::string>{"IDC_A WM_ENABLE 0", "IDC_A WM_KILLFOCUS to IDC_COMBO",
+                                                          "IDD_RULES WM_COMMAND EN_KILLFOCUS IDC_A",
+                                                          "IDC_COMBO WM_SETFOCUS from IDC_A",
+                                                          "IDD_RULES WM_COMMAND 3 IDC_COMBO"}));
+    ui.focus("IDC_PUSH");
+    record_table(ui);
     ui.call([this] { dialog.GetDlgItem(IDC_PUSH)->EnableWindow(FALSE); });
+    EXPECT_EQ(record_table(ui), (std::vector<std::string>{"IDC_PUSH WM_ENABLE 0", "IDC_PUSH WM_KILLFOCUS to IDC_TREE",
+                                                          "IDC_TREE WM_SETFOCUS from IDC_PUSH"}));
     EXPECT_EQ(ui.focus_name(), "IDC_TREE");
     ui.call([this] { dialog.GetDlgItem(IDC_TREE)->ShowWindow(SW_HIDE); });
+    EXPECT_EQ(record_table(ui), (std::vector<std::string>{"IDC_TREE WM_SHOWWINDOW 0", "IDC_TREE WM_KILLFOCUS to IDC_LAST",
+                                                          "IDC_LAST WM_SETFOCUS from IDC_TREE"}));
     EXPECT_EQ(ui.focus_name(), "IDC_LAST");
 }
 
 TEST_F(RulesTest, TabWalksTheTabStopsAndArrowsWalkTheRadioGroup) {
     EXPECT_EQ(ui.focus_name(), "IDC_A");
+    // The dialog takes the Tab (the edit never sees its key-down), selects the
+    // next edit's text; the key-up reaches the control the focus moved to.
+    ui.record({"IDD_RULES", "IDC_A", "IDC_B"});
+    ui.tab();
+    EXPECT_EQ(record_table(ui), (std::vector<std::string>{"IDC_A WM_GETDLGCODE", "IDC_A WM_KILLFOCUS to IDC_B",
+                                                          "IDD_RULES WM_COMMAND EN_KILLFOCUS IDC_A",
+                                                          "IDC_B WM_SETFOCUS from IDC_A",
+                                                          "IDD_RULES WM_COMMAND EN_SETFOCUS IDC_B", "IDC_B message 177",
+                                                          "IDC_B WM_KEYUP 9 (posted)"}));
+    ui.tab(true);
+    EXPECT_EQ(ui.focus_name(), "IDC_A");
+    ui.record({"IDD_RULES"});
     const std::vector<std::string> order = {"IDC_B", "IDC_COMBO", "IDC_CHECK", "IDC_R1", "IDC_PUSH", "IDC_TREE", "IDC_LAST", "IDC_A"};
     for (const auto& name : order) {
         ui.tab();
@@ -207,6 +233,30 @@ TEST_F(RulesTest, EnterEscapeAndTheCloseBoxEndTheDialog) {
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.log.back(), "destroy with A ");
+}
+
+TEST(TemplateTest, AControlTheTemplateHidesIsCreatedHiddenAndLeftOutOfTheTabOrder) {
+    platform::TestController controller;
+    CRulesDlg dialog;
+    TestDriver ui(controller);
+    ui.record({"IDD_RULES"});
+    ui.start([&] { dialog.DoModal(); });
+    EXPECT_FALSE(dialog.hidden_visible_at_init) << "hidden from its creation, not first shown";
+    EXPECT_FALSE(ui.visible("IDC_HIDDEN"));
+    for (const char* shown : {"IDC_A", "IDC_B", "IDC_COMBO", "IDC_CHECK", "IDC_R1", "IDC_PUSH", "IDC_TREE", "IDC_LAST"}) {
+        EXPECT_TRUE(ui.visible(shown)) << shown;
+    }
+    // WM_INITDIALOG names the first tab stop that can take the focus, past the hidden one.
+    auto table = record_table(ui);
+    ASSERT_FALSE(table.empty());
+    EXPECT_EQ(table.front(), "IDD_RULES WM_INITDIALOG focus IDC_A");
+    EXPECT_EQ(ui.focus_name(), "IDC_A");
+    EXPECT_THROW(ui.click("IDC_HIDDEN"), StepError);
+    ui.tab(true);  // Shift+Tab from the first control passes over it
+    EXPECT_EQ(ui.focus_name(), "IDC_LAST");
+    ui.call([&] { dialog.GetDlgItem(IDC_HIDDEN)->ShowWindow(SW_SHOW); });
+    ui.tab();
+    EXPECT_EQ(ui.focus_name(), "IDC_HIDDEN");
 }
 
 TEST_F(RulesTest, AMissingTemplateGivesMinusOne) {

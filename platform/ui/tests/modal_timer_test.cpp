@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ui/tests/record_table.h"
 #include "platform/ui/tests/rules_dialog.h"
 #include "platform/ui/tests/sample_fixture.h"
 
@@ -58,6 +59,29 @@ TEST_F(SampleTest, AWorkingDialogRunsInsideTheTimerWithAMessageBoxInsideIt) {
     // The working dialog's timer died with it.
     ui.advance(kTick);
     EXPECT_EQ(timer_ticks(ui), (std::vector<std::string>{"IDD_SAMPLE"}));
+}
+
+// The same nesting as the dialogs' messages: each run disables its owner,
+// initialises and shows its dialog; its end hides it, enables the owner
+// again and only then destroys it. Timers reach the disabled owners.
+TEST_F(SampleTest, NestedModalRunsAsAMessageTable) {
+    using Table = std::vector<std::string>;
+    ui.click("IDC_WORK");
+    ui.record({"IDD_SAMPLE", "IDD_WORKING", "MessageBox"});
+    ui.advance(kTick);
+    EXPECT_EQ(record_table(ui), (Table{"IDD_SAMPLE WM_TIMER 1 (posted)", "IDD_SAMPLE WM_ENABLE 0",
+                                       "IDD_WORKING WM_INITDIALOG focus IDC_WORK_ASK", "IDD_WORKING WM_SHOWWINDOW 1"}));
+    ui.click("IDC_WORK_ASK");
+    EXPECT_EQ(record_table(ui), (Table{"IDD_WORKING WM_COMMAND BN_CLICKED IDC_WORK_ASK", "IDD_WORKING WM_ENABLE 0",
+                                       "MessageBox WM_INITDIALOG focus IDOK", "MessageBox WM_SHOWWINDOW 1"}));
+    ui.advance(kTick);
+    EXPECT_EQ(record_table(ui), (Table{"IDD_SAMPLE WM_TIMER 1 (posted)", "IDD_WORKING WM_TIMER 1 (posted)"}));
+    ui.answer_message_box(IDOK);
+    EXPECT_EQ(record_table(ui), (Table{"MessageBox WM_COMMAND BN_CLICKED IDOK", "MessageBox WM_SHOWWINDOW 0",
+                                       "IDD_WORKING WM_ENABLE 1", "MessageBox WM_DESTROY", "MessageBox WM_NCDESTROY"}));
+    ui.click("IDOK");
+    EXPECT_EQ(record_table(ui), (Table{"IDD_WORKING WM_COMMAND BN_CLICKED IDOK", "IDD_WORKING WM_SHOWWINDOW 0",
+                                       "IDD_SAMPLE WM_ENABLE 1", "IDD_WORKING WM_DESTROY", "IDD_WORKING WM_NCDESTROY"}));
 }
 
 TEST_F(SampleTest, OverdueTicksCoalesceWhileTheProgramIsBusy) {

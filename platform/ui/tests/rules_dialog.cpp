@@ -7,6 +7,8 @@ namespace {
 constexpr DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 
 constexpr ControlTemplate kControls[] = {
+    // First in the template: the first tab stop, were it not hidden.
+    not_visible({"IDC_HIDDEN", IDC_HIDDEN, ControlClass::Edit, "", kEdit, 0, 5, 98, 60, 10}),
     {"IDC_A", IDC_A, ControlClass::Edit, "", kEdit, 0, 5, 5, 60, 12},
     {"IDC_B", IDC_B, ControlClass::Edit, "", kEdit | ES_NUMBER, 0, 5, 20, 60, 12},
     {"IDC_COMBO", IDC_COMBO, ControlClass::ComboBox, "", CBS_DROPDOWN | WS_TABSTOP, 0, 5, 35, 60, 50},
@@ -49,6 +51,7 @@ void CRulesDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CRulesDlg::OnInitDialog() {
+    hidden_visible_at_init = GetDlgItem(IDC_HIDDEN)->IsWindowVisible() != FALSE;
     CDialog::OnInitDialog();
     auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_COMBO));
     combo->AddString(_T("zero"));

@@ -10,7 +10,7 @@ namespace tavro::ui::testing {
 
 inline constexpr UINT IDD_RULES = 500;
 inline constexpr int IDC_A = 501, IDC_B = 502, IDC_COMBO = 503, IDC_CHECK = 504, IDC_R1 = 505, IDC_R2 = 506,
-                     IDC_R3 = 507, IDC_PUSH = 508, IDC_TREE = 509, IDC_LAST = 510;
+                     IDC_R3 = 507, IDC_PUSH = 508, IDC_TREE = 509, IDC_LAST = 510, IDC_HIDDEN = 511;
 
 class CRulesDlg : public CDialog {
 public:
@@ -19,6 +19,8 @@ public:
     CTreeCtrl tree;
     HTREEITEM root = nullptr, child = nullptr, grandchild = nullptr;
     bool echo_a_into_b = false;
+    // Whether the control the template hides was visible when OnInitDialog ran.
+    bool hidden_visible_at_init = true;
 
 protected:
     BOOL OnInitDialog() override;
