@@ -115,6 +115,16 @@ std::vector<std::string> lines_of(const std::filesystem::path& path) {
     return out;
 }
 
+TEST(WithoutADisplay, TheProgramSaysItNeedsOneAndEndsWithAFailure) {
+    const char* bin = std::getenv("TAVRO_BIN");
+    std::string program = std::string(bin == nullptr ? "." : bin) + "/tavro_ui_sample_app";
+    for (const char* environment : {"env -u DISPLAY", "env DISPLAY="}) {
+        std::string out = run(std::string(environment) + " " + program + " 2>&1; echo \"status $?\"");
+        EXPECT_NE(out.find("needs a display"), std::string::npos) << environment << ": " << out;
+        EXPECT_NE(out.find("status 1\n"), std::string::npos) << environment << ": " << out;
+    }
+}
+
 TEST_F(ScreenTest, RealInputRaisesTheSameNotificationsAsTheHeadlessRun) {
     x.start_sample(dir.path() / "state", log);
     click("IDC_ENABLE");

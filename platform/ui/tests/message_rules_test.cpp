@@ -259,6 +259,76 @@ TEST(TemplateTest, AControlTheTemplateHidesIsCreatedHiddenAndLeftOutOfTheTabOrde
     EXPECT_EQ(ui.focus_name(), "IDC_HIDDEN");
 }
 
+// A button that sees its own BN_CLICKED first (reflection): one passes it on
+// to the dialog, the other keeps it.
+class CPassingButton : public CButton {
+public:
+    std::vector<std::string>* log = nullptr;
+    bool pass_on = true;
+
+protected:
+    afx_msg BOOL OnClicked() {
+        log->push_back("passing button");
+        return pass_on ? FALSE : TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPassingButton, CButton)
+    ON_CONTROL_REFLECT_EX(BN_CLICKED, &CPassingButton::OnClicked)
+END_MESSAGE_MAP()
+
+class CKeepingButton : public CButton {
+public:
+    std::vector<std::string>* log = nullptr;
+
+protected:
+    afx_msg void OnClicked() { log->push_back("keeping button"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CKeepingButton, CButton)
+    ON_CONTROL_REFLECT(BN_CLICKED, &CKeepingButton::OnClicked)
+END_MESSAGE_MAP()
+
+class CReflectingDlg : public CRulesDlg {
+public:
+    CPassingButton passing;
+    CKeepingButton keeping;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override {
+        CRulesDlg::DoDataExchange(dx);
+        passing.log = keeping.log = &log;
+        DDX_Control(dx, IDC_PUSH, passing);
+        DDX_Control(dx, IDC_LAST, keeping);
+    }
+    afx_msg void OnLast() { log.push_back("last"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReflectingDlg, CRulesDlg)
+    ON_BN_CLICKED(IDC_LAST, &CReflectingDlg::OnLast)
+END_MESSAGE_MAP()
+
+TEST(ReflectionTest, TheControlSeesItsNotificationFirstAndTheDialogStillGetsItUnlessKept) {
+    platform::TestController controller;
+    CReflectingDlg dialog;
+    TestDriver ui(controller);
+    ui.start([&] { dialog.DoModal(); });
+    ui.record({"IDD_RULES"});
+    ui.click("IDC_PUSH");
+    dialog.passing.pass_on = false;
+    ui.click("IDC_PUSH");
+    ui.click("IDC_LAST");
+    // The dialog window receives every BN_CLICKED; its handlers run only for the one passed on.
+    EXPECT_EQ(record_table(ui), (std::vector<std::string>{"IDD_RULES WM_COMMAND EN_KILLFOCUS IDC_A",
+                                                          "IDD_RULES WM_COMMAND BN_CLICKED IDC_PUSH",
+                                                          "IDD_RULES WM_COMMAND BN_CLICKED IDC_PUSH",
+                                                          "IDD_RULES WM_COMMAND BN_CLICKED IDC_LAST"}));
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"passing button", "push", "passing button", "keeping button"}));
+}
+
 TEST_F(RulesTest, AMissingTemplateGivesMinusOne) {
     ui.call([this] {
         CDialog missing(9999, &dialog);
