@@ -1,8 +1,7 @@
 // Events: manual- and auto-reset, named and unnamed.
 #include "platform/win32/events.h"
 
-#include <map>
-
+#include "platform/win32/object_names.h"
 #include "platform/win32/waitable.h"
 #include "platform/win32/windows.h"
 
@@ -32,13 +31,8 @@ private:
     DWORD access_;
 };
 
-struct Names {
-    std::mutex mutex;
-    std::map<std::string, std::weak_ptr<EventObject>> events;
-};
-
-Names& names() {
-    static Names* n = new Names;
+ObjectNames<EventObject>& names() {
+    static auto* n = new ObjectNames<EventObject>;
     return *n;
 }
 
@@ -52,17 +46,7 @@ std::shared_ptr<EventObject> make_event(bool manual_reset, bool initially_set) {
 // Creates the named event, or finds it (`existed`).
 std::shared_ptr<EventObject> create_or_find(const std::string& name, bool manual_reset, bool initially_set,
                                             bool& existed) {
-    auto& n = names();
-    std::lock_guard lock(n.mutex);
-    auto& slot = n.events[name];
-    if (auto object = slot.lock()) {
-        existed = true;
-        return object;
-    }
-    existed = false;
-    auto object = make_event(manual_reset, initially_set);
-    slot = object;
-    return object;
+    return names().create(name, [&] { return make_event(manual_reset, initially_set); }, existed);
 }
 
 void change(EventObject& event, bool set) {
@@ -119,13 +103,7 @@ HANDLE OpenEventA(DWORD dwDesiredAccess, BOOL, LPCSTR lpName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto& n = names();
-    std::shared_ptr<EventObject> object;
-    {
-        std::lock_guard lock(n.mutex);
-        const auto it = n.events.find(lpName);
-        if (it != n.events.end()) object = it->second.lock();
-    }
+    auto object = names().find(lpName);
     if (!object) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;

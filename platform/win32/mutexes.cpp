@@ -1,11 +1,11 @@
 // Named and unnamed mutexes. A named one also excludes the other processes
 // of the state directory: its owner holds the name's process lock besides
 // the ownership within its process.
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/win32/object_names.h"
 #include "platform/win32/process_lock.h"
 #include "platform/win32/waitable.h"
 #include "platform/win32/windows.h"
@@ -58,13 +58,8 @@ private:
     std::shared_ptr<MutexObject> object_;
 };
 
-struct Names {
-    std::mutex mutex;
-    std::map<std::string, std::weak_ptr<MutexObject>> mutexes;
-};
-
-Names& names() {
-    static Names* n = new Names;
+ObjectNames<MutexObject>& names() {
+    static auto* n = new ObjectNames<MutexObject>;
     return *n;
 }
 
@@ -86,19 +81,12 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCSTR lpName) {
         SetLastError(ERROR_SUCCESS);
         return insert(std::make_shared<MutexObject>(), bInitialOwner != FALSE);
     }
-    auto& n = names();
-    std::shared_ptr<MutexObject> object;
-    {
-        std::lock_guard lock(n.mutex);
-        auto& slot = n.mutexes[lpName];
-        object = slot.lock();
-        if (object) {
-            // Opening an existing mutex never takes it, as the system's call does.
-            SetLastError(ERROR_ALREADY_EXISTS);
-            return insert_handle(std::make_shared<MutexHandle>(std::move(object)));
-        }
-        object = std::make_shared<MutexObject>(std::string(lpName));
-        slot = object;
+    bool existed = false;
+    auto object = names().create(lpName, [&] { return std::make_shared<MutexObject>(std::string(lpName)); }, existed);
+    if (existed) {
+        // Opening an existing mutex never takes it, as the system's call does.
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return insert_handle(std::make_shared<MutexHandle>(std::move(object)));
     }
     SetLastError(ERROR_SUCCESS);
     return insert(std::move(object), bInitialOwner != FALSE);
@@ -109,13 +97,7 @@ HANDLE OpenMutexA(DWORD, BOOL, LPCSTR lpName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto& n = names();
-    std::shared_ptr<MutexObject> object;
-    {
-        std::lock_guard lock(n.mutex);
-        const auto it = n.mutexes.find(lpName);
-        if (it != n.mutexes.end()) object = it->second.lock();
-    }
+    auto object = names().find(lpName);
     if (!object) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;

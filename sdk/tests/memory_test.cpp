@@ -198,12 +198,21 @@ TEST(MemoryTest, ASilentEepromFailsTheCall) {
     EXPECT_EQ(m.board().eeprom().memory().get(0x11), 0x22);
 }
 
+// `EEP_Protect` owned by the calling thread, as another EEPROM user would own it.
+HANDLE hold_eeprom_mutex() {
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, "EEP_Protect");
+    if (mutex == nullptr || WaitForSingleObject(mutex, INFINITE) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "EEP_Protect not taken";
+        return nullptr;
+    }
+    return mutex;
+}
+
 TEST(MemoryTest, EepromBlocksHoldTheMutexThatOtherProcessesShare) {
     LoadedSdk sdk;
     Memories m(sdk);
-    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, "EEP_Protect");
+    HANDLE mutex = hold_eeprom_mutex();
     ASSERT_NE(mutex, nullptr);
-    ASSERT_EQ(WaitForSingleObject(mutex, INFINITE), WAIT_OBJECT_0);
     m.board().eeprom_log().clear();
     std::atomic<BOOL> result{FALSE};
     std::thread writer([&] {
@@ -252,9 +261,8 @@ Peer start_peer(const std::filesystem::path& state_dir, const char* address, con
 TEST(MemoryTest, AnotherProcessOnTheStateDirectoryWaitsForTheEepromMutex) {
     LoadedSdk sdk;
     Memories m(sdk);
-    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, "EEP_Protect");
+    HANDLE mutex = hold_eeprom_mutex();
     ASSERT_NE(mutex, nullptr);
-    ASSERT_EQ(WaitForSingleObject(mutex, INFINITE), WAIT_OBJECT_0);
     const Peer peer = start_peer(sdk.controller().state_dir(), "0x40", "peer");
     ASSERT_GT(peer.pid, 0) << "sdk_eeprom_peer did not start";
     ASSERT_NE(peer.output, nullptr);
