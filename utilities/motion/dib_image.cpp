@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/windows.h"
+
 namespace {
 
 void put32(std::uint8_t* at, std::uint32_t v) {
@@ -106,4 +108,20 @@ void CDibImage::Clear(std::uint8_t value) {
 void CDibImage::SetPixelIndex(int x, int y, std::uint8_t value) {
     if (block_.empty() || bitCount_ != 8 || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     GetBits()[static_cast<std::size_t>(height_ - 1 - y) * rowBytes_ + x] = value;
+}
+
+bool CDibImage::SaveBitmapFile(const char16_t* path) const {
+    if (block_.empty() || path == nullptr) return false;
+    std::uint8_t header[kFileHeaderBytes] = {'B', 'M'};
+    put32(header + 2, static_cast<std::uint32_t>(kFileHeaderBytes + block_.size()));
+    put32(header + 10, static_cast<std::uint32_t>(kFileHeaderBytes + kHeaderBytes + 4 * paletteSize_));
+    const HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    auto write = [file](const void* bytes, std::size_t count) {
+        DWORD written = 0;
+        return WriteFile(file, bytes, static_cast<DWORD>(count), &written, nullptr) != FALSE && written == count;
+    };
+    const bool whole = write(header, sizeof header) && write(block_.data(), block_.size());
+    CloseHandle(file);
+    return whole;
 }

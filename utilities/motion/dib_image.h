@@ -32,8 +32,13 @@ public:
     void Clear(std::uint8_t value);
     // y counted from the top; ignored outside the image.
     void SetPixelIndex(int x, int y, std::uint8_t value);
+    // Writes the image as a bitmap file: the 14-byte file header ("BM", the
+    // file size, the offset of the pixel rows), then the image block. False
+    // when there is no image or the file cannot be written whole.
+    bool SaveBitmapFile(const char16_t* path) const;
 
     static constexpr int kHeaderBytes = 40;
+    static constexpr int kFileHeaderBytes = 14;
 
 private:
     std::uint8_t* palette();
