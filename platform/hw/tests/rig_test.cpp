@@ -65,6 +65,10 @@ superio_base_zero = true
 rotary_switch = 9
 serial_rom = [1, 2, 3, 4, 5, 6, 7, 0xF8]
 serial_line = "shorted"
+slot_events = false
+[slot.2]
+module = "dio"
+interrupt_every_ms = 25
 )",
                               "board.toml");
     EXPECT_EQ(rig.board.processor_name, "Another CPU");
@@ -77,6 +81,10 @@ serial_line = "shorted"
     EXPECT_EQ(rig.board.rotary_switch, 9);
     EXPECT_EQ(rig.board.serial_rom, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 0xF8}));
     EXPECT_EQ(rig.board.serial_line, OneWireLine::Shorted);
+    EXPECT_TRUE(plain.board.slot_events);
+    EXPECT_FALSE(rig.board.slot_events);
+    EXPECT_EQ(rig.slots[2].interrupt_every_ms, 25u);
+    EXPECT_EQ(plain.slots[2].interrupt_every_ms, 0u);
     const Rig selvo = parse_rig("platform = \"selvo\"\n[slot.0]\nmodule = \"tavrof\"\n", "selvo.toml");
     EXPECT_EQ(selvo.slots[0].module, ModuleKind::TavroF);
     EXPECT_TRUE(selvo.slots[0].registered);
@@ -100,6 +108,9 @@ TEST(Rig, BadFilesNameFileLineAndKey) {
         {"platform = \"selvo\"\n[board]\nrotary_switch = 16\n", "key 'board.rotary_switch'"},
         {"platform = \"selvo\"\n[board]\nserial_rom = [1, 2]\n", "key 'board.serial_rom': expected 8 bytes"},
         {"platform = \"selvo\"\n[board]\nserial_line = \"open\"\n", "key 'board.serial_line'"},
+        {"platform = \"selvo\"\n[board]\nslot_events = 1\n", "key 'board.slot_events'"},
+        {"platform = \"selvo\"\n[slot.1]\nmodule = \"dio\"\ninterrupt_every_ms = -1\n",
+         "bad.toml:4: key 'slot.1.interrupt_every_ms'"},
         {"platform = \"selvo\"\n[slot.1]\nmodul = \"tavrof\"\n", "bad.toml:3: key 'slot.1.modul': unknown key"},
         {"platform = \"selvo\"\n[slot.1]\nmodule = \"quemo\"\n[slot.1.x]\nhome = 1\n", "key 'slot.1.x': only a TavroF"},
         {"platform = \"selvo\"\n[slot.1]\nmodule = \"tavrof\"\n[slot.1.x]\nhome = \"near\"\n",
