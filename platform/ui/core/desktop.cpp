@@ -121,17 +121,30 @@ void Desktop::post(const MSG& msg) {
     if (view != nullptr) view->wake();
 }
 
-bool Desktop::take(MSG& msg) {
+void Desktop::post_input(const MSG& msg) {
+    {
+        std::lock_guard lock(mutex_);
+        input_.push_back(msg);
+    }
+    if (view != nullptr) view->wake();
+}
+
+bool Desktop::take(MSG& msg, bool timers) {
     std::lock_guard lock(mutex_);
-    if (!queue_.empty()) {
-        msg = queue_.front();
-        queue_.pop_front();
-        return true;
+    // Posted messages come before input, as on the platform: a character
+    // the loop made of a key-down arrives before that key's key-up.
+    for (std::deque<MSG>* q : {&queue_, &input_}) {
+        if (!q->empty()) {
+            msg = q->front();
+            q->pop_front();
+            return true;
+        }
     }
     if (quit_) {
         msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quit_code_), 0, 0, {0, 0}};
         return true;
     }
+    if (!timers) return false;
     // A timer's tick is made into WM_TIMER only when nothing else waits, and
     // a timer that fell due again before its tick was taken ticks once.
     Timer* next = nullptr;
@@ -150,7 +163,7 @@ bool Desktop::take(MSG& msg) {
 
 bool Desktop::has_messages() {
     std::lock_guard lock(mutex_);
-    if (!queue_.empty() || quit_) return true;
+    if (!queue_.empty() || !input_.empty() || quit_) return true;
     return std::any_of(timers_.begin(), timers_.end(), [](const auto& t) { return t.second.pending; });
 }
 
@@ -303,7 +316,15 @@ INT_PTR Desktop::run_modal(Window& dialog) {
         Window* d = find(h);
         if (d == nullptr || d->dialog->ended) break;
         MSG msg;
-        if (take(msg)) {
+        // Windows paint when no message or input waits, before a due timer
+        // ticks, as on the platform.
+        bool taken = take(msg, false);
+        if (!taken) {
+            paint_dirty();
+            if ((d = find(h)) == nullptr || d->dialog->ended) continue;
+            taken = take(msg, true);
+        }
+        if (taken) {
             if (msg.message == WM_QUIT) {
                 d->dialog->ended = true;
                 d->dialog->result = IDCANCEL;
@@ -312,7 +333,6 @@ INT_PTR Desktop::run_modal(Window& dialog) {
             deliver(msg, *d);
             continue;
         }
-        paint_dirty();
         if (d->dialog->ended || has_messages()) continue;
         if (view == nullptr) {
             // Nothing can ever give this loop input.
@@ -355,6 +375,7 @@ void Desktop::reset() {
         }
         timers_.clear();
         queue_.clear();
+        input_.clear();
         quit_ = false;
     }
     if (platform::controller_running()) {

@@ -10,7 +10,7 @@ namespace {
 
 Window* hovered = nullptr;  // the window the mouse is over, for the leave report
 
-void post(HWND hwnd, UINT message, WPARAM w = 0, LPARAM l = 0) { Desktop::get().post(MSG{hwnd, message, w, l, 0, {0, 0}}); }
+void post(HWND hwnd, UINT message, WPARAM w = 0, LPARAM l = 0) { Desktop::get().post_input(MSG{hwnd, message, w, l, 0, {0, 0}}); }
 
 POINT centre(HWND hwnd) {
     RECT r{};
@@ -26,7 +26,8 @@ void move_cursor(HWND hwnd, POINT client) {
     d.cursor = screen;
     if (hovered != nullptr && hovered != w && window(hovered->handle()) == hovered && hovered->tracking_leave) {
         hovered->tracking_leave = false;
-        post(hovered->handle(), WM_MOUSELEAVE);
+        // The leave report is a posted message, not input.
+        Desktop::get().post(MSG{hovered->handle(), WM_MOUSELEAVE, 0, 0, 0, {0, 0}});
     }
     hovered = w;
 }

@@ -173,10 +173,14 @@ public:
     POINT cursor{0, 0};
     void set_focus(Window* w);
 
-    // ---- the message queue ----
+    // ---- the message queues ----
+    // What PostMessage (and the loop's own translation of keys) queues.
     void post(const MSG& msg);
-    // The next posted message, else the next due timer as WM_TIMER.
-    bool take(MSG& msg);
+    // What a person does (tavro::ui::input): taken only when no posted message waits.
+    void post_input(const MSG& msg);
+    // The next posted message, else the next input (else WM_QUIT once asked
+    // for); with `timers`, else the next due timer as WM_TIMER.
+    bool take(MSG& msg, bool timers);
     bool has_messages();
     void quit(int code);
 
@@ -220,8 +224,9 @@ private:
 
     std::unordered_map<HWND, std::unique_ptr<Window>> windows_;
     std::vector<Window*> order_;  // creation order of top-level windows
-    std::mutex mutex_;            // guards queue_, timers_, seq_
+    std::mutex mutex_;            // guards queue_, input_, timers_, seq_
     std::deque<MSG> queue_;
+    std::deque<MSG> input_;
     std::map<TimerKey, Timer> timers_;
     std::uint64_t seq_ = 0;
     std::uint64_t generation_ = 0;

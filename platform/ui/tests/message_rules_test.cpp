@@ -120,6 +120,29 @@ TEST_F(RulesTest, ButtonClickedOnClickSpaceAndBmClickNeverOnSetCheck) {
     EXPECT_EQ(take_log(), (std::vector<std::string>{"radio 2", "radio 2"}));
 }
 
+TEST_F(RulesTest, PostedMessagesComeBeforeInputAndACharacterBeforeItsKeyUp) {
+    ui.record({"IDD_RULES", "IDC_CHECK", "IDC_PUSH"});
+    // Input already queued waits for a message posted after it.
+    ui.call([this] {
+        input::click(ui.hwnd("IDC_PUSH"));
+        ::PostMessage(dialog.m_hWnd, WM_USER + 5, 0, 0);
+    });
+    auto table = record_table(ui);
+    ASSERT_GE(table.size(), 2u);
+    EXPECT_EQ(table[0], "IDD_RULES message 1029 (posted)");
+    EXPECT_EQ(table[1], "IDC_PUSH WM_LBUTTONDOWN (posted)");
+    ui.focus("IDC_CHECK");
+    record_table(ui);
+    ui.space();
+    // (the handler reads the check: BM_GETCHECK, 240)
+    EXPECT_EQ(record_table(ui), (std::vector<std::string>{"IDC_CHECK WM_GETDLGCODE", "IDC_CHECK WM_KEYDOWN 32 (posted)",
+                                                          "IDC_CHECK BM_SETSTATE 1", "IDC_CHECK WM_CHAR 32 (posted)",
+                                                          "IDC_CHECK WM_KEYUP 32 (posted)", "IDC_CHECK BM_SETSTATE 0",
+                                                          "IDC_CHECK BM_SETCHECK 1",
+                                                          "IDD_RULES WM_COMMAND BN_CLICKED IDC_CHECK",
+                                                          "IDC_CHECK message 240"}));
+}
+
 TEST_F(RulesTest, TreeSelectionChangedOnClickAndSelectItemNotWhenAlreadySelected) {
     ui.click_item("IDC_TREE", {"root"});
     EXPECT_EQ(notes(), (std::vector<Note>{{TVN_SELCHANGING, "IDC_TREE"}, {TVN_SELCHANGED, "IDC_TREE"}}));

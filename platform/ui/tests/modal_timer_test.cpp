@@ -94,6 +94,19 @@ TEST_F(SampleTest, OverdueTicksCoalesceWhileTheProgramIsBusy) {
     EXPECT_EQ(timer_ticks(ui), (std::vector<std::string>{"IDD_SAMPLE"}));
 }
 
+TEST_F(SampleTest, WindowsPaintBeforeADueTimerTicks) {
+    ui.record({"IDD_SAMPLE"});
+    // The owner-drawn button needs painting when the tick falls due.
+    ui.call([this] {
+        ::InvalidateRect(ui.hwnd("IDC_DRAWN"), nullptr, TRUE);
+        ::Sleep(100);
+    });
+    auto table = record_table(ui);
+    ASSERT_GE(table.size(), 2u);
+    EXPECT_EQ(table[0], "IDD_SAMPLE message 43") << "WM_DRAWITEM first";
+    EXPECT_EQ(table[1], "IDD_SAMPLE WM_TIMER 1 (posted)");
+}
+
 TEST_F(SampleTest, CommandStateHandlersRunOnEachTick) {
     EXPECT_TRUE(ui.enabled("IDC_START"));
     ui.advance(kTick);
