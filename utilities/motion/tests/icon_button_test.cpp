@@ -43,10 +43,10 @@ constexpr tavro::ui::PictureResource kBitmaps[] = {{IDB_TEST, "IDB_TEST", 8, 8, 
 
 constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr tavro::ui::ControlTemplate kControls[] = {
-    {"IDC_GO", IDC_GO, tavro::ui::ControlClass::Button, "Go", kPush, 0, 5, 5, 50, 14},
+    {"IDC_GO", IDC_GO, tavro::ui::ControlClass::Button, "Go", kPush, 0, 5, 25, 50, 14},
     {"IDC_DEFAULT", IDC_DEFAULT, tavro::ui::ControlClass::Button, "Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 60, 5, 50,
      14},
-    {"IDC_TOGGLE", IDC_TOGGLE, tavro::ui::ControlClass::Button, "Lamp", BS_AUTOCHECKBOX | WS_TABSTOP, 0, 5, 25, 50,
+    {"IDC_TOGGLE", IDC_TOGGLE, tavro::ui::ControlClass::Button, "Lamp", BS_AUTOCHECKBOX | WS_TABSTOP, 0, 5, 5, 50,
      14},
     {"IDC_BARE", IDC_BARE, tavro::ui::ControlClass::Button, "", kPush, 0, 60, 25, 50, 14},
     {"IDC_OTHER", IDC_OTHER, tavro::ui::ControlClass::Button, "Other", kPush, 0, 5, 45, 50, 14},
@@ -250,7 +250,7 @@ struct AlignCase {
     int align;
     bool caption;
     CRect icon;
-    LONG captionLeft;  // left of the caption rectangle the text was centred in, -1: no caption
+    CRect text;  // where "Go" (12 x 13) is drawn, centred in what the image leaves of the caption
 };
 
 TEST_F(IconButtonTest, TheImageIsPlacedByItsAlignment) {
@@ -258,12 +258,15 @@ TEST_F(IconButtonTest, TheImageIsPlacedByItsAlignment) {
         dialog.go.SetIcon(CopyIcon(LoadIcon(AfxGetResourceHandle(), IDI_TEST_IN)), nullptr);
         dialog.bare.SetIcon(CopyIcon(LoadIcon(AfxGetResourceHandle(), IDI_TEST_IN)), nullptr);
     });
-    const Paint size = paint(dialog.bare);
-    ASSERT_EQ(size.width, 75);
-    ASSERT_EQ(size.height, 22);
+    for (ProbeButton* button : {&dialog.go, &dialog.bare}) {
+        const Paint size = paint(*button);
+        ASSERT_EQ(size.width, 75);
+        ASSERT_EQ(size.height, 22);
+    }
     const std::vector<AlignCase> cases = {
-        {0, true, {3, 7, 11, 15}, 11},  {1, true, {33, 3, 41, 11}, 0}, {2, true, {64, 7, 72, 15}, 3},
-        {0, false, {33, 7, 41, 15}, -1}, {1, false, {33, 7, 41, 15}, -1}, {2, false, {33, 0, 41, 8}, -1},
+        {0, true, {3, 7, 11, 15}, {37, 4, 49, 17}},  {1, true, {33, 3, 41, 11}, {31, 8, 43, 21}},
+        {2, true, {64, 7, 72, 15}, {27, 4, 39, 17}}, {0, false, {33, 7, 41, 15}, {}},
+        {1, false, {33, 7, 41, 15}, {}},             {2, false, {33, 0, 41, 8}, {}},
     };
     for (const AlignCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.align << (c.caption ? " with caption" : " without"));
@@ -273,12 +276,7 @@ TEST_F(IconButtonTest, TheImageIsPlacedByItsAlignment) {
         EXPECT_EQ(p.box(kIconColour), c.icon);
         if (!c.caption) continue;
         ASSERT_EQ(p.texts.size(), 1u);
-        const int textWidth = 2 * tavro::ui::kCharWidth;
-        // The text is centred in the caption rectangle; find the rectangle's left from it.
-        const CRect& t = reinterpret_cast<const CRect&>(p.texts[0].rect);
-        if (c.align == 0) EXPECT_EQ(t.left, c.captionLeft + (75 - c.captionLeft - textWidth) / 2);
-        if (c.align == 1) EXPECT_GE(t.top, 8) << "the caption goes below the image";
-        if (c.align == 2) EXPECT_LT(t.right, 64) << "the caption stays left of the image";
+        EXPECT_EQ(CRect(p.texts[0].rect), c.text);
     }
     ui.call([&] { EXPECT_EQ(dialog.go.SetAlign(3), CIconButton::kBadArgument); });
 }
@@ -335,7 +333,9 @@ TEST_F(IconButtonTest, DerivedSecondIconsAreGreyOrDarker) {
         ui.call([&] { EXPECT_EQ(dialog.go.SetIcon(IDI_TEST_IN, c.second), 0u); });
         const Paint out = paint(dialog.go);
         EXPECT_EQ(out.box(c.colour), CRect(3, 7, 11, 15));
-        if (c.second < 0) EXPECT_EQ(out.at(3, 7), RGB(0, 0, 0));
+        if (c.second < 0) {
+            EXPECT_EQ(out.at(3, 7), RGB(0, 0, 0));
+        }
         EXPECT_FALSE(paint(dialog.go, ODS_SELECTED).box(kIconColour).IsRectEmpty()) << "pressed: the first icon";
     }
     ui.mouse_move("IDC_GO", {4, 4});
