@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/ui/cursor.h"
+#include "platform/ui/shell.h"
+
 #include "utilities/motion/movra_build.h"
 
 namespace {
@@ -69,6 +72,9 @@ BEGIN_MESSAGE_MAP(CIconButton, CButton)
     ON_WM_SYSCOLORCHANGE()
     ON_WM_GETDLGCODE()
     ON_WM_TIMER()
+    ON_WM_SETCURSOR()
+    ON_MESSAGE(WM_MEASUREITEM, &CIconButton::OnMeasureItem)
+    ON_MESSAGE(WM_MENUCHAR, &CIconButton::OnMenuChar)
     ON_MESSAGE(BM_SETSTYLE, &CIconButton::OnSetStyle)
     ON_MESSAGE(BM_SETCHECK, &CIconButton::OnSetCheck)
     ON_MESSAGE(BM_GETCHECK, &CIconButton::OnGetCheck)
@@ -81,6 +87,9 @@ CIconButton::CIconButton() : flat_(movra::kFlatButtons) { SetDefaultColors(FALSE
 CIconButton::~CIconButton() {
     FreeImages();
     DropBackground();
+    if (cursor_ != nullptr) DestroyCursor(cursor_);
+    menu_.DestroyMenu();
+    toolTip_.DestroyWindow();
 }
 
 void CIconButton::Redraw(BOOL redraw) {
@@ -300,6 +309,74 @@ DWORD CIconButton::SetURL(LPCTSTR url) {
     return 0;
 }
 
+DWORD CIconButton::SetMenu(UINT menuId, HWND target, BOOL redraw) {
+    menu_.DestroyMenu();
+    menuTarget_ = target;
+    const bool loaded = menuId == 0 || menu_.LoadMenu(menuId);
+    Redraw(redraw);
+    return loaded ? 0 : 1;
+}
+
+DWORD CIconButton::SetMenuCallback(HWND wnd, UINT message, LPARAM param) {
+    menuCallback_ = {wnd, message, param};
+    return 0;
+}
+
+DWORD CIconButton::SetBtnCursor(int cursorId, BOOL redraw) {
+    if (cursor_ != nullptr) DestroyCursor(cursor_);
+    cursor_ = cursorId == 0 ? nullptr : LoadCursor(AfxGetResourceHandle(), cursorId);
+    Redraw(redraw);
+    return 0;
+}
+
+// Made deactivated: a tip shows only once a text is set with activation.
+void CIconButton::InitToolTip() {
+    if (toolTip_.IsCreated()) return;
+    toolTip_.Create(this, toolTipStyle_);
+    toolTip_.Activate(FALSE);
+    toolTip_.SetMaxTipWidth(400);
+}
+
+void CIconButton::SetTooltipText(LPCTSTR text, BOOL activate) {
+    if (text == nullptr) return;
+    InitToolTip();
+    if (toolTip_.GetToolCount() == 0) {
+        CRect client;
+        GetClientRect(&client);
+        toolTip_.AddTool(this, text, &client, 1);
+    } else {
+        toolTip_.UpdateTipText(text, this, 1);
+    }
+    toolTip_.Activate(activate);
+}
+
+void CIconButton::ActivateTooltip(BOOL activate) {
+    if (toolTip_.GetToolCount() == 0) return;
+    toolTip_.Activate(activate);
+}
+
+DWORD CIconButton::SetTooltipStyle(DWORD style) {
+    toolTipStyle_ = style;
+    return 0;
+}
+
+#ifndef UNICODE
+DWORD CIconButton::SetSound(LPCTSTR sound, HMODULE module, BOOL playOnClick) {
+    Sound& target = playOnClick ? clickSound_ : hoverSound_;
+    target = Sound{};
+    if (sound == nullptr) return 0;
+    _tcsncpy(target.name, sound, 259);
+    target.name[259] = 0;
+    target.module = module;
+    target.flags = SND_ASYNC | SND_NODEFAULT | (module != nullptr ? SND_RESOURCE : SND_FILENAME);
+    return 0;
+}
+
+void CIconButton::Play(const Sound& sound) {
+    if (sound.name[0] != 0) PlaySound(sound.name, sound.module, sound.flags);
+}
+#endif
+
 // Every paint comes to DrawItem: the template's button type becomes the
 // owner-drawn type; a default push button keeps that role as a flag, and
 // a check-box type makes a check-box button.
@@ -315,8 +392,11 @@ void CIconButton::PreSubclassWindow() {
     CButton::PreSubclassWindow();
 }
 
-// A quick second click is a second click, not a double click.
+// Every message the button takes from the queue passes its tool tip; a
+// quick second click is a second click, not a double click.
 BOOL CIconButton::PreTranslateMessage(MSG* msg) {
+    InitToolTip();
+    toolTip_.RelayEvent(msg);
     if (msg->message == WM_LBUTTONDBLCLK) msg->message = WM_LBUTTONDOWN;
     return CButton::PreTranslateMessage(msg);
 }
@@ -335,6 +415,9 @@ void CIconButton::OnMouseMove(UINT flags, CPoint point) {
     if (hover_) return;
     hover_ = true;
     Invalidate();
+#ifndef UNICODE
+    Play(hoverSound_);
+#endif
     if constexpr (movra::kHoverTimer) {
         SetTimer(movra::kHoverTimerId, movra::kHoverTimerMs);
     } else {
@@ -416,16 +499,89 @@ LRESULT CIconButton::OnSetCheck(WPARAM state, LPARAM) {
 
 LRESULT CIconButton::OnGetCheck(WPARAM, LPARAM) { return GetCheck(); }
 
+BOOL CIconButton::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    if (cursor_ == nullptr) return CButton::OnSetCursor(wnd, hitTest, message);
+    ::SetCursor(cursor_);
+    return TRUE;
+}
+
+// The owner-drawn items of the button's menu are measured by the menu.
+LRESULT CIconButton::OnMeasureItem(WPARAM, [[maybe_unused]] LPARAM item) {
+#ifndef UNICODE
+    auto* measure = reinterpret_cast<LPMEASUREITEMSTRUCT>(item);
+    if (measure != nullptr && measure->CtlType == ODT_MENU && menu_.GetSafeHmenu() != nullptr) {
+        menu_.MeasureItem(measure);
+        return TRUE;
+    }
+#endif
+    return Default();
+}
+
+LRESULT CIconButton::OnMenuChar([[maybe_unused]] WPARAM wParam, [[maybe_unused]] LPARAM menu) {
+#ifndef UNICODE
+    if (BCMenu::IsMenu(reinterpret_cast<HMENU>(menu))) {
+        return BCMenu::FindKeyboardShortcut(LOWORD(wParam), HIWORD(wParam),
+                                            CMenu::FromHandle(reinterpret_cast<HMENU>(menu)));
+    }
+#endif
+    return Default();
+}
+
 HBRUSH CIconButton::CtlColor(CDC*, UINT) { return reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH)); }
 
 // The button takes the focus; the parent still receives the click.
 BOOL CIconButton::OnClicked() {
     SetFocus();
+#ifndef UNICODE
+    Play(clickSound_);
+#endif
     if (isCheckBox_) {
         checkState_ = !checkState_;
         Invalidate();
+    } else if (menu_.GetSafeHmenu() != nullptr) {
+        ShowMenu();
+    } else if (!url_.IsEmpty()) {
+        OpenURL();
     }
     return FALSE;
+}
+
+// Drawn pressed while it shows, the first sub-menu opens below the button's
+// bottom-left corner.
+void CIconButton::ShowMenu() {
+    CMenu* popup = menu_.GetSubMenu(0);
+    if (popup == nullptr) return;
+    menuOpen_ = true;
+    Invalidate();
+    UpdateWindow();
+    if (menuCallback_.wnd != nullptr) {
+        ::SendMessage(menuCallback_.wnd, menuCallback_.message, reinterpret_cast<WPARAM>(popup->GetSafeHmenu()),
+                      menuCallback_.param);
+    }
+    CRect place;
+    GetWindowRect(&place);
+#ifdef UNICODE
+    // A plain menu sends the chosen command to the target itself.
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, place.left, place.bottom, CWnd::FromHandle(menuTarget_));
+    menuOpen_ = false;
+    Invalidate();
+#else
+    const auto chosen = static_cast<UINT>(popup->TrackPopupMenu(
+        TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, place.left, place.bottom, this));
+    menuOpen_ = false;
+    Invalidate();
+    if (chosen != 0 && menuTarget_ != nullptr) ::PostMessage(menuTarget_, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+#endif
+}
+
+void CIconButton::OpenURL() {
+    SHELLEXECUTEINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = _T("open");
+    info.lpFile = url_.GetString();
+    info.nShow = SW_SHOWMAXIMIZED;
+    ShellExecuteEx(&info);
 }
 
 void CIconButton::CancelHover() {
@@ -437,7 +593,7 @@ void CIconButton::CancelHover() {
 
 void CIconButton::DrawItem(LPDRAWITEMSTRUCT item) {
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
-    pressed_ = isCheckBox_ ? selected || checkState_ : selected;
+    pressed_ = isCheckBox_ ? selected || checkState_ : selected || menuOpen_;
     focused_ = (item->itemState & ODS_FOCUS) != 0;
     disabled_ = (item->itemState & ODS_DISABLED) != 0;
     CDC* dc = CDC::FromHandle(item->hDC);

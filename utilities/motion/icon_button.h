@@ -6,6 +6,8 @@
 #pragma once
 
 #include "platform/ui/afx.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/tooltip.h"
 
 class CIconButton : public CButton {
 public:
@@ -63,6 +65,26 @@ public:
     DWORD DrawTransparent(BOOL redraw = TRUE);
     // The link opened on a click: the first 259 characters, or none for null.
     DWORD SetURL(LPCTSTR url);
+    // The pop-up menu (a menu resource, 0 for none) whose first sub-menu a
+    // click shows; the chosen command goes to `target`. 1 when the menu
+    // cannot be loaded (the button then has none).
+    DWORD SetMenu(UINT menuId, HWND target, BOOL redraw = TRUE);
+    // Before the menu shows, `message` is sent to `wnd` with the sub-menu's
+    // handle and `param` (a null window: no call).
+    DWORD SetMenuCallback(HWND wnd, UINT message, LPARAM param = 0);
+    // The cursor over the button (a cursor resource, 0 for the default).
+    DWORD SetBtnCursor(int cursorId, BOOL redraw = TRUE);
+    // The tool tip's text, made on first use; `activate` shows it or not.
+    void SetTooltipText(LPCTSTR text, BOOL activate = TRUE);
+    void ActivateTooltip(BOOL activate = TRUE);
+    // The tool-tip control's style, for a control not yet made.
+    DWORD SetTooltipStyle(DWORD style);
+    const CToolTipCtrl& toolTip() const { return toolTip_; }
+#ifndef UNICODE
+    // A sound (a file name, or a resource of `module`) played on entering
+    // the button, or with `playOnClick` on a click; null for none.
+    DWORD SetSound(LPCTSTR sound, HMODULE module = nullptr, BOOL playOnClick = FALSE);
+#endif
 
     bool flat() const { return flat_; }
     bool hovering() const { return hover_; }
@@ -95,6 +117,9 @@ protected:
     afx_msg HBRUSH CtlColor(CDC* dc, UINT kind);
     afx_msg BOOL OnClicked();
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    afx_msg LRESULT OnMeasureItem(WPARAM, LPARAM item);
+    afx_msg LRESULT OnMenuChar(WPARAM, LPARAM menu);
     DECLARE_MESSAGE_MAP()
 
     void CancelHover();
@@ -124,6 +149,9 @@ private:
     void PaintParentBackground(CDC* dc, const CRect& item);
     void DropBackground();
     void Redraw(BOOL redraw);
+    void InitToolTip();
+    void ShowMenu();
+    void OpenURL();
 
     bool grayDisabledBitmap_ = true;
     CPoint imageMargin_{3, 3};
@@ -134,6 +162,15 @@ private:
     bool drawBorder_ = true;
     bool flatFocus_ = false;
     COLORREF colors_[kColorCount] = {};
+    HWND menuTarget_ = nullptr;
+    bool menuOpen_ = false;
+#ifdef UNICODE
+    CMenu menu_;
+#else
+    BCMenu menu_;
+#endif
+    HCURSOR cursor_ = nullptr;
+    CToolTipCtrl toolTip_;
     CDC backgroundDc_;
     CBitmap background_;
     CBitmap* oldBackground_ = nullptr;
@@ -141,7 +178,21 @@ private:
     bool alwaysTrack_ = true;
     bool checkState_ = false;
     DWORD typeStyle_ = 0x1F;
+    DWORD toolTipStyle_ = 0;
     CString url_;
     Icon iconIn_, iconOut_, iconDisabled_;
     Bitmap bitmaps_[2];
+    struct MenuCallback {
+        HWND wnd = nullptr;
+        UINT message = 0;
+        LPARAM param = 0;
+    } menuCallback_;
+#ifndef UNICODE
+    struct Sound {
+        TCHAR name[260] = {};
+        HMODULE module = nullptr;
+        DWORD flags = 0;
+    } hoverSound_, clickSound_;
+    static void Play(const Sound& sound);
+#endif
 };

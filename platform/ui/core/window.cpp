@@ -477,8 +477,6 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT request) {
     return TRUE;
 }
 
-HCURSOR SetCursor(HCURSOR cursor) { return cursor; }
-
 SHORT GetKeyState(int key) {
     return key == VK_SHIFT && Desktop::get().shift ? static_cast<SHORT>(0x8000) : 0;
 }

@@ -9,6 +9,9 @@
 
 #include "platform/boot/test_controller.h"
 #include "platform/ui/core/gdi_state.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/shell.h"
 #include "platform/ui/test_driver.h"
 #include "platform/win32/paths.h"
 #include "utilities/motion/dib_image.h"
@@ -22,6 +25,7 @@ using tavro::ui::TextRecord;
 constexpr UINT IDD_BUTTON_TEST = 9400;
 constexpr int IDC_GO = 9401, IDC_DEFAULT = 9402, IDC_TOGGLE = 9403, IDC_BARE = 9404, IDC_OTHER = 9405;
 constexpr int IDI_TEST_IN = 9410, IDI_TEST_OUT = 9411, IDB_TEST = 9412;
+constexpr UINT IDR_TEST_MENU = 9420, ID_ZERO = 9421, ID_HOME = 9422, WM_MENU_CALLBACK = WM_APP + 1;
 
 constexpr COLORREF kIconColour = RGB(200, 100, 50), kOutColour = RGB(0, 0, 255), kBitmapColour = RGB(0, 160, 0),
                    kKey = RGB(255, 0, 255);
@@ -57,6 +61,11 @@ constexpr tavro::ui::DialogTemplate kDialogs[] = {
 };
 constexpr tavro::ui::ResourceSet kResources{kDialogs, {}, kIcons, kBitmaps, {}};
 const tavro::ui::ResourceRegistrar registrar(kResources);
+
+constexpr tavro::ui::MenuItemTemplate kToolItems[] = {{ID_ZERO, "&Zero"}, {0, ""}, {ID_HOME, "&Home"}};
+constexpr tavro::ui::MenuItemTemplate kMenuBar[] = {{0, "Tools", kToolItems}};
+constexpr tavro::ui::MenuTemplate kMenus[] = {{static_cast<int>(IDR_TEST_MENU), "IDR_TEST_MENU", kMenuBar}};
+const tavro::ui::MenuRegistrar menus(kMenus);
 
 // One paint of a button: its pixels and the texts drawn.
 struct Paint {
@@ -104,8 +113,21 @@ class CButtonTestDlg : public CDialog {
 public:
     CButtonTestDlg() : CDialog(IDD_BUTTON_TEST) {}
     ProbeButton go, def, toggle, bare;
+    // Each menu callback: the sub-menu, the parameter, and the button's corner meanwhile.
+    struct Callback {
+        WPARAM menu;
+        LPARAM param;
+        COLORREF corner;
+    };
+    std::vector<Callback> callbacks;
 
 protected:
+    afx_msg LRESULT OnMenuCallback(WPARAM menu, LPARAM param) {
+        callbacks.push_back({menu, param, go.paint(0).at(0, 0)});
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+
     void DoDataExchange(CDataExchange* dx) override {
         CDialog::DoDataExchange(dx);
         DDX_Control(dx, IDC_GO, go);
@@ -114,6 +136,10 @@ protected:
         DDX_Control(dx, IDC_BARE, bare);
     }
 };
+
+BEGIN_MESSAGE_MAP(CButtonTestDlg, CDialog)
+    ON_MESSAGE(WM_MENU_CALLBACK, &CButtonTestDlg::OnMenuCallback)
+END_MESSAGE_MAP()
 
 class IconButtonTest : public ::testing::Test {
 protected:
@@ -382,6 +408,151 @@ TEST_F(IconButtonTest, ATransparentButtonShowsTheParentBackgroundTakenAtItsFirst
     EXPECT_EQ(paint(dialog.go).at(10, 2), kBehind) << "later paints reuse the cache";
     ui.call([&] { dialog.go.SendMessage(WM_SYSCOLORCHANGE); });
     EXPECT_EQ(paint(dialog.go).at(10, 2), kLater) << "a colour change drops the cache";
+}
+
+// The menu shows below the button, drawn pressed meanwhile; the chosen
+// command reaches the target as a posted WM_COMMAND, in either build's way.
+TEST_F(IconButtonTest, AClickShowsTheMenuAndTheChosenCommandReachesTheTarget) {
+    ui.call([&] {
+        EXPECT_EQ(dialog.go.SetMenu(IDR_TEST_MENU, dialog.GetSafeHwnd()), 0u);
+        dialog.go.SetMenuCallback(dialog.GetSafeHwnd(), WM_MENU_CALLBACK, 77);
+    });
+    const CRect place = on_ui([&] {
+        CRect r;
+        dialog.go.GetWindowRect(&r);
+        return r;
+    });
+    ui.record({"IDD_BUTTON_TEST"});
+    HMENU popup = nullptr;
+    for (UINT answer : {ID_HOME, 0u}) {
+        SCOPED_TRACE(answer);
+        tavro::ui::answer_next_menu(answer);
+        ui.click("IDC_GO");
+        const auto tracks = tavro::ui::take_menu_tracks();
+        ASSERT_EQ(tracks.size(), 1u);
+        EXPECT_EQ(tracks[0].items, (std::vector<std::string>{"&Zero", "", "&Home"}));
+        EXPECT_EQ(tracks[0].at.x, place.left);
+        EXPECT_EQ(tracks[0].at.y, place.bottom);
+        EXPECT_EQ(tracks[0].flags & TPM_RETURNCMD, movra::kFlatButtons ? TPM_RETURNCMD : 0u);
+        EXPECT_EQ(tracks[0].owner, movra::kFlatButtons ? dialog.go.GetSafeHwnd() : dialog.GetSafeHwnd());
+        if (movra::kFlatButtons) {
+            ASSERT_EQ(tracks[0].measured.size(), 3u) << "owner-drawn items are measured by the button's menu";
+            EXPECT_EQ(tracks[0].measured[0].cx, 16 + 8 + 4 * tavro::ui::kCharWidth);
+        } else {
+            EXPECT_TRUE(tracks[0].measured.empty()) << "a plain menu draws its own items";
+        }
+        ASSERT_EQ(dialog.callbacks.size(), 1u);
+        EXPECT_EQ(dialog.callbacks[0].param, 77);
+        EXPECT_EQ(dialog.callbacks[0].corner, kShadow) << "drawn pressed while the menu shows";
+        popup = reinterpret_cast<HMENU>(dialog.callbacks[0].menu);
+        EXPECT_NE(CMenu::FromHandle(popup), nullptr);
+        dialog.callbacks.clear();
+        std::vector<WPARAM> commands;
+        for (const auto& r : ui.take_record()) {
+            if (r.message == WM_COMMAND && r.posted) commands.push_back(r.wParam);
+        }
+        EXPECT_EQ(commands, answer == 0 ? std::vector<WPARAM>{} : std::vector<WPARAM>{ID_HOME});
+        EXPECT_NE(paint(dialog.go).at(0, 0), kShadow) << "no longer pressed";
+    }
+    // The menu character: BCMenu's shortcut search on Brano XP embedded, the
+    // default answer (ignore) for the plain menu of Selvo.
+    const LRESULT shortcut = on_ui(
+        [&] { return dialog.go.SendMessage(WM_MENUCHAR, MAKEWPARAM('h', MF_POPUP), reinterpret_cast<LPARAM>(popup)); });
+    EXPECT_EQ(shortcut, movra::kFlatButtons ? MAKELONG(2, MNC_EXECUTE) : 0);
+    ui.call([&] { EXPECT_EQ(dialog.go.SetMenu(9999, dialog.GetSafeHwnd()), 1u); });
+    tavro::ui::answer_next_menu(ID_HOME);
+    ui.click("IDC_GO");
+    EXPECT_TRUE(tavro::ui::take_menu_tracks().empty());
+    tavro::ui::answer_next_menu(0);
+}
+
+#ifndef UNICODE
+TEST(BcMenu, OwnerDrawnItemsAreMeasuredAndFoundByTheirShortcut) {
+    BCMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    BCMenu* tools = menu.GetSubMenu(0);
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(BCMenu::IsMenu(tools->GetSafeHmenu()));
+    struct { UINT ch; LRESULT answer; } const keys[] = {
+        {'h', MAKELONG(2, MNC_EXECUTE)}, {'Z', MAKELONG(0, MNC_EXECUTE)}, {'q', MAKELONG(0, MNC_IGNORE)}};
+    for (const auto& k : keys) EXPECT_EQ(BCMenu::FindKeyboardShortcut(k.ch, MF_POPUP, tools), k.answer) << k.ch;
+    MEASUREITEMSTRUCT item{ODT_MENU, 0, ID_HOME, 0, 0, 0};
+    menu.MeasureItem(&item);
+    EXPECT_EQ(item.itemWidth, 16u + 8u + 4u * tavro::ui::kCharWidth);
+    EXPECT_EQ(item.itemHeight, static_cast<UINT>(tavro::ui::kLineHeight + 4));
+    CMenu plain;
+    ASSERT_TRUE(plain.LoadMenu(IDR_TEST_MENU));
+    EXPECT_FALSE(BCMenu::IsMenu(plain.GetSafeHmenu()));
+    menu.DestroyMenu();
+    EXPECT_FALSE(BCMenu::IsMenu(reinterpret_cast<HMENU>(tools)));
+}
+
+TEST_F(IconButtonTest, SoundsPlayOnEnteringAndOnAClick) {
+    ui.call([&] {
+        dialog.go.SetSound(_T("enter.wav"));
+        dialog.go.SetSound(_T("click.wav"), nullptr, TRUE);
+    });
+    tavro::ui::take_sounds();
+    constexpr DWORD kFileFlags = SND_ASYNC | SND_NODEFAULT | SND_FILENAME;
+    ui.mouse_move("IDC_GO", {4, 4});
+    ui.mouse_move("IDC_GO", {5, 5});
+    EXPECT_EQ(tavro::ui::take_sounds(), (std::vector<tavro::ui::SoundRequest>{{"enter.wav", nullptr, kFileFlags}}))
+        << "once on entering, not on every move";
+    ui.click("IDC_GO");
+    EXPECT_EQ(tavro::ui::take_sounds(), (std::vector<tavro::ui::SoundRequest>{{"click.wav", nullptr, kFileFlags}}));
+    ui.call([&] { dialog.go.SetSound(nullptr, nullptr, TRUE); });
+    ui.click("IDC_GO");
+    EXPECT_TRUE(tavro::ui::take_sounds().empty());
+}
+#endif
+
+TEST_F(IconButtonTest, AClickOpensTheLinkThroughTheShellWithoutErrorDialogs) {
+    ui.call([&] { dialog.go.SetURL(_T("http://tavro.invalid/manual")); });
+    ui.click("IDC_GO");
+    EXPECT_EQ(tavro::ui::take_shell_requests(),
+              (std::vector<tavro::ui::ShellRequest>{
+                  {"open", "http://tavro.invalid/manual", "", "", SEE_MASK_FLAG_NO_UI, SW_SHOWMAXIMIZED}}));
+    const std::basic_string<TCHAR> longer(300, _T('x'));
+    ui.call([&] { dialog.go.SetURL(longer.c_str()); });
+    ui.click("IDC_GO");
+    const auto requests = tavro::ui::take_shell_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].file, std::string(259, 'x'));
+    ui.call([&] { dialog.go.SetURL(nullptr); });
+    ui.click("IDC_GO");
+    EXPECT_TRUE(tavro::ui::take_shell_requests().empty());
+}
+
+TEST_F(IconButtonTest, TheCursorIsSetOverTheButton) {
+    ui.call([&] { dialog.go.SetBtnCursor(IDI_TEST_OUT); });
+    const LRESULT handled = on_ui([&] {
+        return dialog.go.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(dialog.go.GetSafeHwnd()),
+                                     MAKELPARAM(1, WM_MOUSEMOVE));
+    });
+    EXPECT_EQ(handled, TRUE);
+    EXPECT_EQ(tavro::ui::cursor_name(), "IDI_TEST_OUT");
+    ui.call([&] { dialog.go.SetBtnCursor(0); });
+    EXPECT_EQ(tavro::ui::cursor_name(), "") << "the released cursor is no longer set";
+}
+
+TEST_F(IconButtonTest, TheToolTipIsMadeInactiveOnTheFirstMessageAndShowsItsText) {
+    ui.mouse_move("IDC_GO", {4, 4});
+    const CToolTipCtrl& tip = dialog.go.toolTip();
+    ASSERT_TRUE(tip.IsCreated());
+    EXPECT_FALSE(tip.active());
+    EXPECT_EQ(tip.GetMaxTipWidth(), 400);
+    const int relayed = tip.relayed();
+    EXPECT_GT(relayed, 0);
+    ui.mouse_move("IDC_GO", {5, 5});
+    EXPECT_GT(tip.relayed(), relayed) << "every queued message is relayed";
+    ui.call([&] { dialog.go.SetTooltipText(_T("Starts the drive")); });
+    EXPECT_TRUE(tip.active());
+    ui.call([&] { dialog.go.SetTooltipText(_T("Stops it"), FALSE); });
+    EXPECT_EQ(tip.GetToolCount(), 1);
+    EXPECT_EQ(tip.text(&dialog.go, 1), "Stops it");
+    EXPECT_FALSE(tip.active());
+    ui.call([&] { dialog.go.ActivateTooltip(); });
+    EXPECT_TRUE(tip.active());
 }
 
 TEST(DibImageFile, TheImageIsWrittenAsABitmapFile) {
