@@ -29,6 +29,20 @@ namespace {
 // Dialog fonts of 8 pt at 96 dots per inch.
 constexpr int kFontSize = 11;
 
+// Where a text static puts its text, as the platform draws it: at the top
+// (vertically centred with SS_CENTERIMAGE), left, centred or right by its
+// type, wrapped at blanks unless the type says no word wrap.
+Fl_Align static_text_align(DWORD style) {
+    Fl_Align align = FL_ALIGN_INSIDE | ((style & SS_CENTERIMAGE) != 0 ? 0 : FL_ALIGN_TOP);
+    switch (style & SS_TYPEMASK) {
+    case SS_CENTER: return align | FL_ALIGN_WRAP;
+    case SS_RIGHT: return align | FL_ALIGN_RIGHT | FL_ALIGN_WRAP;
+    case SS_LEFTNOWORDWRAP:
+    case SS_SIMPLE: return align | FL_ALIGN_LEFT | FL_ALIGN_CLIP;
+    default: return align | FL_ALIGN_LEFT | FL_ALIGN_WRAP;
+    }
+}
+
 HWND handle_of(const Fl_Widget* w) { return static_cast<HWND>(w->user_data()); }
 
 POINT local(const Fl_Widget* w) { return POINT{Fl::event_x() - w->x(), Fl::event_y() - w->y()}; }
@@ -342,7 +356,7 @@ void View::build(HWND dialog_handle) {
             [[fallthrough]];
         default: {
             auto* box = new Counted<Fl_Box>(x, y, w, ht);
-            box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+            box->align(static_text_align(c->style));
             box->user_data(h);
             widget = box;
             break;
@@ -557,9 +571,15 @@ void View::sync(HWND hwnd, std::uint32_t changes) {
                 widget->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
                 redraw = true;
             }
-        } else if (widget->label() == nullptr || c->text != widget->label()) {
-            widget->copy_label(c->text.c_str());
-            redraw = true;
+        } else {
+            if (widget->align() != static_text_align(c->style)) {
+                widget->align(static_text_align(c->style));
+                redraw = true;
+            }
+            if (widget->label() == nullptr || c->text != widget->label()) {
+                widget->copy_label(c->text.c_str());
+                redraw = true;
+            }
         }
         break;
     }

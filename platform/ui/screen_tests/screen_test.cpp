@@ -83,6 +83,33 @@ TEST_F(ScreenTest, TheSampleDialogShowsItsControlsByPixels) {
     EXPECT_LT(shot.at(name.right - 5, y, 0), 245);
     EXPECT_EQ(shot.at(name.right - 5, y, 0), shot.at(name.right - 5, y, 2));
     EXPECT_GT(shot.at(count.right - 5, (count.top + count.bottom) / 2, 0), 250);
+    // Texts of statics stand where their type puts them: the read-outs
+    // (SS_RIGHT) end at their right edge, the label above them (SS_LEFT)
+    // starts at its left edge.
+    auto dark_columns = [&](RECT r) {
+        int first = r.right, last = r.left - 1;
+        for (int py = r.top; py < r.bottom; ++py) {
+            for (int px = r.left; px < r.right; ++px) {
+                if (shot.at(px, py, 0) < 100 && shot.at(px, py, 1) < 100 && shot.at(px, py, 2) < 100) {
+                    first = std::min(first, px);
+                    last = std::max(last, px);
+                }
+            }
+        }
+        return std::make_pair(first, last);
+    };
+    for (const char* readout : {"IDC_READOUT0", "IDC_READOUT19"}) {
+        RECT r = on_screen(readout);
+        auto [first, last] = dark_columns(r);
+        ASSERT_LE(first, last) << readout << " shows no text";
+        EXPECT_GE(last, r.right - 7) << readout;
+        EXPECT_GT(first, r.left + 6) << readout;
+    }
+    RECT label = on_screen("IDC_TICKS");
+    auto [label_first, label_last] = dark_columns(label);
+    ASSERT_LE(label_first, label_last) << "the label shows no text";
+    EXPECT_LE(label_first, label.left + 5);
+    EXPECT_LT(label_last, label.right - 10);
     // The status bar along the bottom of the client area: its panes' sunken
     // frame just below the bar's top, the face colour inside.
     RECT client = on_screen("client");
