@@ -342,8 +342,9 @@ TEST_F(IconButtonTest, ADisabledButtonShowsItsDisabledIconUngreyed) {
     const Paint disabled = paint(dialog.go, ODS_DISABLED);
     EXPECT_TRUE(disabled.box(kIconColour).IsRectEmpty());
     EXPECT_EQ(disabled.box(kOutColour), CRect(3, 7, 11, 15));
-    ui.call([&] { dialog.go.SetIcon(IDI_TEST_IN, 8, 8); });
-    EXPECT_FALSE(paint(dialog.go, ODS_DISABLED).box(kIconColour).IsRectEmpty()) << "no disabled icon: the normal one";
+    ui.call([&] { dialog.go.SetIcon(IDI_TEST_IN, 16, 16); });
+    EXPECT_EQ(paint(dialog.go, ODS_DISABLED).box(kIconColour), CRect(3, 3, 19, 19))
+        << "no disabled icon: the normal one, at the size asked";
 }
 #else
 // The second icon, shown while not hovered, derived from the first: grey
@@ -364,6 +365,8 @@ TEST_F(IconButtonTest, DerivedSecondIconsAreGreyOrDarker) {
         }
         EXPECT_FALSE(paint(dialog.go, ODS_SELECTED).box(kIconColour).IsRectEmpty()) << "pressed: the first icon";
     }
+    ui.call([&] { EXPECT_EQ(dialog.go.SetIcon(IDI_TEST_IN, 16, 16, CIconButton::kGreyIcon, 0, 0), 0u); });
+    EXPECT_EQ(paint(dialog.go).box(RGB(124, 124, 124)), CRect(3, 3, 19, 19)) << "the derived icon takes the first's size";
     ui.mouse_move("IDC_GO", {4, 4});
     EXPECT_FALSE(paint(dialog.go).box(kIconColour).IsRectEmpty()) << "hovered: the first icon";
     EXPECT_TRUE(paint(dialog.go, ODS_DISABLED).box(kIconColour).IsRectEmpty()) << "disabled: greyed";
