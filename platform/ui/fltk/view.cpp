@@ -98,6 +98,36 @@ public:
     }
 };
 
+// An edit: its text drawn at the left, centred or at the right by its style
+// (FLTK's input draws from the left only); a text wider than the field
+// scrolls as FLTK scrolls it.
+class Edit : public Mirror<Fl_Input> {
+public:
+    using Mirror<Fl_Input>::Mirror;
+    void draw() override {
+        ++control_draws;
+        Fl_Boxtype b = box();
+        if ((damage() & FL_DAMAGE_ALL) != 0) draw_box(b, color());
+        int X = x() + Fl::box_dx(b), Y = y() + Fl::box_dy(b), W = w() - Fl::box_dw(b), H = h() - Fl::box_dh(b);
+        Window* c = tavro::ui::window(handle_of(this));
+        DWORD align = c == nullptr ? ES_LEFT : c->style & (ES_CENTER | ES_RIGHT);
+        if (align != ES_LEFT) {
+            fl_font(textfont(), textsize());
+            int text = static_cast<int>(fl_width(value())) + kEditMargin;
+            if (text < W) {
+                int shift = align == ES_RIGHT ? W - text : (W - text) / 2;
+                X += shift;
+                W -= shift;
+            }
+        }
+        drawtext(X, Y, W, H);
+    }
+
+private:
+    // Room FLTK keeps around an input's text and caret.
+    static constexpr int kEditMargin = 6;
+};
+
 class Choice : public Counted<Fl_Choice> {
 public:
     Choice(int x, int y, int w, int h, HWND hwnd) : Counted<Fl_Choice>(x, y, w, h) { user_data(hwnd); }
@@ -308,7 +338,7 @@ void View::build(HWND dialog_handle) {
         Fl_Widget* widget = nullptr;
         switch (c->kind) {
         case Kind::Edit: {
-            auto* input = new Mirror<Fl_Input>(x, y, w, ht, h);
+            auto* input = new Edit(x, y, w, ht, h);
             input->textsize(kFontSize);
             widget = input;
             break;

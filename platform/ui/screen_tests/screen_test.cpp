@@ -72,20 +72,6 @@ TEST_F(ScreenTest, TheSampleDialogShowsItsControlsByPixels) {
     auto rgb_at = [&](int px, int py) {
         return RGB(shot.at(px, py, 0), shot.at(px, py, 1), shot.at(px, py, 2));
     };
-    EXPECT_EQ(rgb_at(picture.left + 4, picture.top + 4), kPictureTop);
-    EXPECT_EQ(rgb_at(picture.left + kPictureWidth - 4, picture.top + kPictureHeight / 2 - 2), kPictureTop);
-    EXPECT_EQ(rgb_at(picture.left + 4, picture.top + kPictureHeight - 4), kPictureBottom);
-    EXPECT_EQ(rgb_at(picture.left + kPictureWidth - 4, picture.top + kPictureHeight / 2 + 2), kPictureBottom);
-    EXPECT_EQ(rgb_at(picture.left + kPictureWidth + 4, picture.top + 4), GetSysColor(COLOR_BTNFACE));
-    // The disabled edit is greyed, the enabled one white inside.
-    RECT name = on_screen("IDC_NAME"), count = on_screen("IDC_COUNT");
-    int y = (name.top + name.bottom) / 2;
-    EXPECT_LT(shot.at(name.right - 5, y, 0), 245);
-    EXPECT_EQ(shot.at(name.right - 5, y, 0), shot.at(name.right - 5, y, 2));
-    EXPECT_GT(shot.at(count.right - 5, (count.top + count.bottom) / 2, 0), 250);
-    // Texts of statics stand where their type puts them: the read-outs
-    // (SS_RIGHT) end at their right edge, the label above them (SS_LEFT)
-    // starts at its left edge.
     auto dark_columns = [&](RECT r) {
         int first = r.right, last = r.left - 1;
         for (int py = r.top; py < r.bottom; ++py) {
@@ -98,6 +84,26 @@ TEST_F(ScreenTest, TheSampleDialogShowsItsControlsByPixels) {
         }
         return std::make_pair(first, last);
     };
+    EXPECT_EQ(rgb_at(picture.left + 4, picture.top + 4), kPictureTop);
+    EXPECT_EQ(rgb_at(picture.left + kPictureWidth - 4, picture.top + kPictureHeight / 2 - 2), kPictureTop);
+    EXPECT_EQ(rgb_at(picture.left + 4, picture.top + kPictureHeight - 4), kPictureBottom);
+    EXPECT_EQ(rgb_at(picture.left + kPictureWidth - 4, picture.top + kPictureHeight / 2 + 2), kPictureBottom);
+    EXPECT_EQ(rgb_at(picture.left + kPictureWidth + 4, picture.top + 4), GetSysColor(COLOR_BTNFACE));
+    // The disabled edit is greyed, the enabled one white inside.
+    RECT name = on_screen("IDC_NAME"), count = on_screen("IDC_COUNT");
+    int y = (name.top + name.bottom) / 2;
+    EXPECT_LT(shot.at(name.right - 5, y, 0), 245);
+    EXPECT_EQ(shot.at(name.right - 5, y, 0), shot.at(name.right - 5, y, 2));
+    EXPECT_GT(shot.at(count.left + 5, (count.top + count.bottom) / 2, 0), 250);
+    // The count (ES_RIGHT) shows its digit at the right of its field.
+    RECT inner{count.left + 2, count.top + 2, count.right - 2, count.bottom - 2};
+    auto [count_first, count_last] = dark_columns(inner);
+    ASSERT_LE(count_first, count_last) << "the count shows no text";
+    EXPECT_GT(count_first, (inner.left + inner.right) / 2);
+    EXPECT_GE(count_last, inner.right - 8);
+    // Texts of statics stand where their type puts them: the read-outs
+    // (SS_RIGHT) end at their right edge, the label above them (SS_LEFT)
+    // starts at its left edge.
     for (const char* readout : {"IDC_READOUT0", "IDC_READOUT19"}) {
         RECT r = on_screen(readout);
         auto [first, last] = dark_columns(r);
