@@ -23,7 +23,7 @@ namespace {
 using tavro::ui::TextRecord;
 
 constexpr UINT IDD_BUTTON_TEST = 9400;
-constexpr int IDC_GO = 9401, IDC_DEFAULT = 9402, IDC_TOGGLE = 9403, IDC_BARE = 9404, IDC_OTHER = 9405;
+constexpr int IDC_GO = 9401, IDC_TOGGLE = 9403, IDC_BARE = 9404, IDC_OTHER = 9405;
 constexpr int IDI_TEST_IN = 9410, IDI_TEST_OUT = 9411, IDB_TEST = 9412;
 constexpr UINT IDR_TEST_MENU = 9420, ID_ZERO = 9421, ID_HOME = 9422, WM_MENU_CALLBACK = WM_APP + 1;
 
@@ -48,8 +48,6 @@ constexpr tavro::ui::PictureResource kBitmaps[] = {{IDB_TEST, "IDB_TEST", 8, 8, 
 constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr tavro::ui::ControlTemplate kControls[] = {
     {"IDC_GO", IDC_GO, tavro::ui::ControlClass::Button, "Go", kPush, 0, 5, 25, 50, 14},
-    {"IDC_DEFAULT", IDC_DEFAULT, tavro::ui::ControlClass::Button, "Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 60, 5, 50,
-     14},
     {"IDC_TOGGLE", IDC_TOGGLE, tavro::ui::ControlClass::Button, "Lamp", BS_AUTOCHECKBOX | WS_TABSTOP, 0, 5, 5, 50,
      14},
     {"IDC_BARE", IDC_BARE, tavro::ui::ControlClass::Button, "", kPush, 0, 60, 25, 50, 14},
@@ -112,7 +110,7 @@ public:
 class CButtonTestDlg : public CDialog {
 public:
     CButtonTestDlg() : CDialog(IDD_BUTTON_TEST) {}
-    ProbeButton go, def, toggle, bare;
+    ProbeButton go, toggle, bare;
     // Each menu callback: the sub-menu, the parameter, and the button's corner meanwhile.
     struct Callback {
         WPARAM menu;
@@ -131,7 +129,6 @@ protected:
     void DoDataExchange(CDataExchange* dx) override {
         CDialog::DoDataExchange(dx);
         DDX_Control(dx, IDC_GO, go);
-        DDX_Control(dx, IDC_DEFAULT, def);
         DDX_Control(dx, IDC_TOGGLE, toggle);
         DDX_Control(dx, IDC_BARE, bare);
     }
