@@ -227,38 +227,77 @@ private:
     std::vector<unsigned char> rgb_;
 };
 
+// A tree whose rows never select, open or close themselves: a click goes to
+// the core as the click on that item (its selection and the focus: the same
+// input as TestDriver::click_item), a click on a row's button as the toggle
+// of that item, and what the core then holds comes back through sync. Only
+// the scroll bar is FLTK's own.
 class Tree : public Counted<Fl_Tree> {
 public:
     Tree(int x, int y, int w, int h, HWND hwnd) : Counted<Fl_Tree>(x, y, w, h) {
         user_data(hwnd);
         showroot(0);
-        callback(&Tree::changed_by_user, nullptr);
-        when(FL_WHEN_CHANGED);
     }
-    bool syncing = false;
-
-private:
-    static void changed_by_user(Fl_Widget* widget, void*) {
-        auto* tree = static_cast<Tree*>(widget);
-        if (tree->syncing) return;
-        Fl_Tree_Item* item = tree->callback_item();
-        if (item == nullptr || item->user_data() == nullptr) return;
-        auto* core_item = static_cast<TreeItem*>(item->user_data());
-        HWND h = handle_of(tree);
-        switch (tree->callback_reason()) {
-        case FL_TREE_REASON_SELECTED: input::click_item(h, tree_handle(core_item)); break;
-        case FL_TREE_REASON_OPENED:
-        case FL_TREE_REASON_CLOSED: input::toggle_item(h, tree_handle(core_item)); break;
-        default: break;
+    int handle(int event) override {
+        switch (event) {
+        case FL_PUSH:
+            scrolling_ = on_scroll_bar();
+            if (scrolling_) return Fl_Tree::handle(event);
+            if (Fl::event_button() == FL_LEFT_MOUSE) pushed();
+            return 1;
+        case FL_DRAG:
+        case FL_RELEASE:
+            if (scrolling_) return Fl_Tree::handle(event);
+            return 1;
+        case FL_FOCUS:
+        case FL_UNFOCUS: return 1;
+        default: return Fl_Tree::handle(event);
         }
     }
+
+private:
+    bool on_scroll_bar() {
+        for (int i = 0; i < children(); ++i) {
+            if (child(i)->visible() && Fl::event_inside(child(i))) return true;
+        }
+        return false;
+    }
+    void pushed() {
+        HWND h = handle_of(this);
+        Window* w = tavro::ui::window(h);
+        if (w == nullptr) return;
+        Fl_Tree_Item* item = find_clicked();
+        auto* core_item = item == nullptr ? nullptr : static_cast<TreeItem*>(item->user_data());
+        if (core_item == nullptr) {
+            // Below the last row: the tree takes the focus, no item is hit.
+            auto rows = static_cast<int>(tree_visible(*w).size()) - tree_of(*w).first_visible;
+            input::click_at(h, POINT{0, std::max(rows, 0) * kTreeRowHeight + 1});
+            return;
+        }
+        if (item->event_on_collapse_icon(prefs())) {
+            // The core's click on the item's button: the focus, and the
+            // item opens or closes.
+            auto rows = tree_visible(*w);
+            auto at = std::find(rows.begin(), rows.end(), core_item);
+            if (at == rows.end()) return;
+            int row = static_cast<int>(at - rows.begin()) - tree_of(*w).first_visible;
+            int left = tree_depth(core_item) * kTreeIndent - ((w->style & TVS_LINESATROOT) != 0 ? 0 : kTreeIndent);
+            input::click_at(h, POINT{left + kTreeIndent / 2, row * kTreeRowHeight + kTreeRowHeight / 2});
+            return;
+        }
+        input::click_item(h, tree_handle(core_item));
+        // A double click on an item with children opens or closes it.
+        if (Fl::event_clicks() > 0 && !core_item->children.empty()) input::toggle_item(h, tree_handle(core_item));
+    }
+    bool scrolling_ = false;
 };
 
 class Dialog_Window : public Fl_Double_Window {
 public:
     Dialog_Window(int x, int y, int w, int h, HWND hwnd) : Fl_Double_Window(x, y, w, h) {
         user_data(hwnd);
-        callback([](Fl_Widget* widget, void*) { input::close(handle_of(widget)); }, nullptr);
+        // The callback's data is the widget's user data: the dialog's handle.
+        callback([](Fl_Widget* widget, void*) { input::close(handle_of(widget)); }, hwnd);
     }
     void flush() override {
         ++window_flushes;
@@ -535,12 +574,10 @@ void View::sync(HWND hwnd, std::uint32_t changes) {
     case Kind::TreeView: {
         if ((changes & (ChangeItems | ChangeSelection)) == 0) break;
         auto* tree = static_cast<Tree*>(widget);
-        tree->syncing = true;
         tree->clear_children(tree->root());
         item_pictures().erase(hwnd);
         add_items(hwnd, *tree, tree->root(), tree_of(*c).root, tree_of(*c));
         space_rows(*tree, hwnd, *c);
-        tree->syncing = false;
         redraw = true;
         break;
     }

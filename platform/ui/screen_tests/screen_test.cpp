@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/ui/core/state.h"
@@ -49,6 +50,12 @@ protected:
     void click_field(std::string_view name) {
         RECT r = on_screen(name);
         x.xdotool("mousemove " + at(POINT{(r.left + r.right) / 2, r.top + 8}) + " click 1");
+    }
+    // The middle of a tree's row (from 0) on its label: rows are 13 dialog
+    // units apart from the tree's top margin.
+    void click_row(std::string_view tree, int row) {
+        RECT r = on_screen(tree);
+        x.xdotool("mousemove " + at(POINT{r.left + 85, r.top + 11 + row * 21}) + " click 1");
     }
     void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 };
@@ -148,6 +155,27 @@ std::vector<std::string> lines_of(const std::filesystem::path& path) {
     return out;
 }
 
+// The notification lines of steps run headless on the sample, as the real
+// window's program writes them.
+std::vector<std::string> headless_lines(const std::function<void(TestDriver&)>& steps) {
+    platform::TestController controller;
+    CSampleApp app;
+    TestDriver ui(controller);
+    ui.record({"IDD_SAMPLE"});
+    ui.start(app);
+    steps(ui);
+    std::vector<std::string> lines;
+    for (const auto& r : ui.take_record()) {
+        std::string line;
+        if (r.message == WM_COMMAND && !r.source.empty()) {
+            line = r.window + " " + r.source + " " + std::to_string(static_cast<int>(HIWORD(r.wParam)));
+        }
+        if (r.message == WM_NOTIFY) line = r.window + " " + r.source + " " + std::to_string(static_cast<int>(r.lParam));
+        if (!line.empty() && !focus_note(line)) lines.push_back(line);
+    }
+    return lines;
+}
+
 TEST(WithoutADisplay, TheProgramSaysItNeedsOneAndEndsWithAFailure) {
     const char* bin = std::getenv("TAVRO_BIN");
     std::string program = std::string(bin == nullptr ? "." : bin) + "/tavro_ui_sample_app";
@@ -173,27 +201,47 @@ TEST_F(ScreenTest, RealInputRaisesTheSameNotificationsAsTheHeadlessRun) {
     std::vector<std::string> real = lines_of(log);
 
     // The same steps headless.
-    std::vector<std::string> headless;
-    {
-        platform::TestController controller;
-        CSampleApp app;
-        TestDriver ui(controller);
-        ui.record({"IDD_SAMPLE"});
-        ui.start(app);
+    std::vector<std::string> headless = headless_lines([](TestDriver& ui) {
         ui.click("IDC_ENABLE");
         ui.type_into("IDC_COUNT", "7");
         ui.choose("IDC_MODE", 0);
         ui.escape();
-        for (const auto& r : ui.take_record()) {
-            std::string line;
-            if (r.message == WM_COMMAND && !r.source.empty()) {
-                line = r.window + " " + r.source + " " + std::to_string(static_cast<int>(HIWORD(r.wParam)));
-            }
-            if (r.message == WM_NOTIFY) line = r.window + " " + r.source + " " + std::to_string(static_cast<int>(r.lParam));
-            if (!line.empty() && !focus_note(line)) headless.push_back(line);
-        }
-    }
+    });
     // The real run ends with its end code; the headless one read it back.
+    ASSERT_FALSE(real.empty());
+    EXPECT_EQ(real.back(), "end IDD_SAMPLE 2");
+    real.pop_back();
+    EXPECT_EQ(real, headless);
+}
+
+// A click on a tree row selects that item in the core (TVN_SELCHANGING,
+// TVN_SELCHANGED) and gives the tree the focus, also when the row clicked is
+// the selection already: Up then moves from the clicked item, Tab from the
+// tree to the next tab stop (Start, enabled by the check box), whose Space
+// clicks it.
+TEST_F(ScreenTest, AClickOnATreeRowSelectsItAndFocusesTheTree) {
+    x.start_sample(dir.path() / "state", log);
+    click("IDC_ENABLE");
+    click_row("IDC_TREE", 2);  // Card 1 / Y axis
+    x.xdotool("key Up Tab space");
+    settle();
+    click_row("IDC_TREE", 1);  // X axis, selected already
+    x.xdotool("key Tab space");
+    settle();
+    x.xdotool("key Escape");
+    ASSERT_EQ(x.wait_sample(), 0);
+    std::vector<std::string> real = lines_of(log);
+    std::vector<std::string> headless = headless_lines([](TestDriver& ui) {
+        ui.click("IDC_ENABLE");
+        ui.click_item("IDC_TREE", {"Card 1", "Y axis"});
+        ui.key(VK_UP);
+        ui.tab();
+        ui.space();
+        ui.click_item("IDC_TREE", {"Card 1", "X axis"});
+        ui.tab();
+        ui.space();
+        ui.escape();
+    });
     ASSERT_FALSE(real.empty());
     EXPECT_EQ(real.back(), "end IDD_SAMPLE 2");
     real.pop_back();
