@@ -128,9 +128,28 @@ private:
     static constexpr int kEditMargin = 6;
 };
 
+// A combo box. A drop-down one shows the text of its edit part also when
+// that text is no entry (typed by a person, or set by the program): FLTK's
+// choice shows entries only.
 class Choice : public Counted<Fl_Choice> {
 public:
     Choice(int x, int y, int w, int h, HWND hwnd) : Counted<Fl_Choice>(x, y, w, h) { user_data(hwnd); }
+    std::string edit_text;  // the edit part's text when no entry is selected
+    void draw() override {
+        Counted<Fl_Choice>::draw();
+        if (mvalue() != nullptr || edit_text.empty()) return;
+        // Where the choice draws an entry's text: inside its box, left of the arrow.
+        Fl_Boxtype b = Fl::scheme() ? FL_UP_BOX : FL_DOWN_BOX;
+        int dx = Fl::box_dx(b), dy = Fl::box_dy(b);
+        int inner = h() - 2 * dy;
+        int arrow = inner > 20 ? 20 : inner;
+        int X = x() + dx, Y = y() + dy + 1, W = w() - arrow - 2 * dx, H = inner - 2;
+        fl_push_clip(X, Y, W, H);
+        fl_font(textfont(), textsize());
+        fl_color(active_r() ? textcolor() : fl_inactive(textcolor()));
+        fl_draw(edit_text.c_str(), X + 3, Y, W > 6 ? W - 6 : 0, H, FL_ALIGN_LEFT);
+        fl_pop_clip();
+    }
     int handle(int event) override {
         if (event != FL_PUSH) return event == FL_RELEASE || event == FL_FOCUS || event == FL_UNFOCUS ? 1 : Fl_Choice::handle(event);
         HWND h = handle_of(this);
@@ -567,6 +586,11 @@ void View::sync(HWND hwnd, std::uint32_t changes) {
         }
         if (choice->value() != c->cur_sel) {
             choice->value(c->cur_sel);
+            redraw = true;
+        }
+        std::string edit_text = c->cur_sel < 0 && (c->style & CBS_DROPDOWNLIST) == CBS_DROPDOWN ? c->text : std::string();
+        if (static_cast<Choice*>(choice)->edit_text != edit_text) {
+            static_cast<Choice*>(choice)->edit_text = edit_text;
             redraw = true;
         }
         break;

@@ -149,6 +149,36 @@ TEST_F(RealWindowRedraws, AnInvalidatedBitmapStaticShowsTheNewBitsOfItsPicture) 
     EXPECT_EQ(colour_at_top("after.png"), kPictureBottom);
 }
 
+// A drop-down combo box shows what a person typed into its edit part (no
+// entry's text), and an entry chosen after it.
+TEST_F(RealWindowRedraws, TextTypedIntoAComboBoxShowsInItsField) {
+    open(Readouts::Untouched);
+    platform::TempDir dir;
+    Window& combo = must(ui->hwnd("IDC_MODE"));
+    RECT field{combo.parent->rect.left + combo.rect.left + 3, combo.parent->rect.top + combo.rect.top + 3,
+               combo.parent->rect.left + combo.rect.right - 24, combo.parent->rect.top + combo.rect.top + 18};
+    auto text_pixels = [&](const char* png) {
+        auto shot = x.screenshot(dir.path() / png);
+        int n = 0;
+        for (int py = field.top; py < field.bottom; ++py) {
+            for (int px = field.left; px < field.right; ++px) n += shot.at(px, py, 0) < 100 ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_EQ(text_pixels("empty.png"), 0) << "no entry chosen yet";
+    ui->focus("IDC_MODE");
+    ui->type("MMMM");
+    pump();
+    ASSERT_EQ(ui->cur_sel("IDC_MODE"), CB_ERR);
+    int typed = text_pixels("typed.png");
+    EXPECT_GT(typed, 20);
+    ui->choose("IDC_MODE", 0);  // "  SA8": fewer and narrower letters
+    pump();
+    int chosen = text_pixels("chosen.png");
+    EXPECT_GT(chosen, 5);
+    EXPECT_NE(chosen, typed);
+}
+
 // The counts see a tick that does change something: the 20 read-outs (and
 // only what changed) are drawn again, in one flush of the window.
 TEST_F(RealWindowRedraws, ATickThatRewritesTheReadoutsRedrawsThem) {
