@@ -16,6 +16,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "platform/ui/core/gdi_state.h"
@@ -126,6 +127,64 @@ public:
 private:
     // Room FLTK keeps around an input's text and caret.
     static constexpr int kEditMargin = 6;
+};
+
+// The platform's focus rectangle: a dotted frame inverting every other pixel
+// of the face it is drawn on (the pattern of DrawFocusRect).
+void draw_focus_rect(int left, int top, int right, int bottom) {
+    if (right - left < 1 || bottom - top < 1) return;
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    fl_color(colour(~face & 0xFFFFFF));
+    for (int x = left; x < right; x += 2) {
+        fl_point(x, top);
+        fl_point(x, bottom - 1);
+    }
+    for (int y = top + 2; y < bottom - 1; y += 2) {
+        fl_point(left, y);
+        fl_point(right - 1, y);
+    }
+}
+
+bool has_core_focus(const Fl_Widget* w) {
+    Window* c = tavro::ui::window(handle_of(w));
+    return c != nullptr && Desktop::get().focus == c;
+}
+
+// A push button, check box or radio button that shows the core's focus with
+// the focus rectangle: a push button's 3 pixels inside its edge, a check box's
+// or radio button's around its text. FLTK's own focus box is never drawn.
+template <class Base>
+class Cued : public Mirror<Base> {
+public:
+    Cued(int x, int y, int w, int h, HWND hwnd) : Mirror<Base>(x, y, w, h, hwnd) {
+        this->clear_visible_focus();
+        // A check box or radio button fills its face, so that a redraw
+        // clears the cue it drew before.
+        if constexpr (!std::is_same_v<Base, Fl_Button>) {
+            this->box(FL_FLAT_BOX);
+            this->color(colour(GetSysColor(COLOR_BTNFACE)));
+        }
+    }
+    void draw() override {
+        Mirror<Base>::draw();
+        if (!has_core_focus(this)) return;
+        if constexpr (std::is_same_v<Base, Fl_Button>) {
+            draw_focus_rect(this->x() + 3, this->y() + 3, this->x() + this->w() - 3, this->y() + this->h() - 3);
+        } else {
+            // The text stands after the check mark's square (FLTK's light
+            // button layout: the frame's width and 2, the square, 2).
+            const char* text = this->label();
+            if (text == nullptr || *text == '\0') return;
+            int left = this->x() + Fl::box_dx(this->box()) + 2 + this->labelsize() + 2;
+            fl_font(this->labelfont(), this->labelsize());
+            int tw = 0, th = 0;
+            fl_measure(text, tw, th, 0);
+            int top = this->y() + (this->h() - th) / 2;
+            int right = std::min(left + tw + 2, this->x() + this->w());
+            draw_focus_rect(std::max(left - 1, this->x()), std::max(top, this->y()), right,
+                            std::min(top + th, this->y() + this->h()));
+        }
+    }
 };
 
 // A combo box. A drop-down one shows the text of its edit part also when
@@ -420,9 +479,9 @@ void View::build(HWND dialog_handle) {
             case BS_AUTOCHECKBOX:
             case BS_CHECKBOX:
             case BS_3STATE:
-            case BS_AUTO3STATE: widget = new Mirror<Fl_Check_Button>(x, y, w, ht, h); break;
+            case BS_AUTO3STATE: widget = new Cued<Fl_Check_Button>(x, y, w, ht, h); break;
             case BS_RADIOBUTTON:
-            case BS_AUTORADIOBUTTON: widget = new Mirror<Fl_Round_Button>(x, y, w, ht, h); break;
+            case BS_AUTORADIOBUTTON: widget = new Cued<Fl_Round_Button>(x, y, w, ht, h); break;
             case BS_GROUPBOX: {
                 auto* box = new Counted<Fl_Box>(FL_ENGRAVED_FRAME, x, y + 6, w, ht - 6, nullptr);
                 box->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
@@ -431,7 +490,7 @@ void View::build(HWND dialog_handle) {
                 break;
             }
             case BS_OWNERDRAW: widget = new Surface_Widget(x, y, w, ht, h); break;
-            default: widget = new Mirror<Fl_Button>(x, y, w, ht, h); break;
+            default: widget = new Cued<Fl_Button>(x, y, w, ht, h); break;
             }
             break;
         case Kind::Static:
@@ -637,6 +696,8 @@ void View::sync(HWND hwnd, std::uint32_t changes) {
             redraw = true;
         }
         if (type != BS_GROUPBOX) {
+            // The focus cue comes and goes with the core's focus.
+            redraw = redraw || (changes & ChangeFocus) != 0;
             auto* button = static_cast<Fl_Button*>(widget);
             int value = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ? (c->pushed ? 1 : 0) : (c->check == BST_CHECKED ? 1 : 0);
             if (button->value() != value) {

@@ -179,6 +179,38 @@ TEST_F(RealWindowRedraws, TextTypedIntoAComboBoxShowsInItsField) {
     EXPECT_NE(chosen, typed);
 }
 
+// An owner-drawn button draws its own focus cue (the sample's DrawItem draws
+// the focus rectangle for ODS_FOCUS): focused, the window shows the pixels the
+// program drew and adds no cue of its own. Its edges and the band inside them
+// hold no text and are compared pixel by pixel.
+TEST_F(RealWindowRedraws, AFocusedOwnerDrawnButtonShowsOnlyTheCueItsProgramDrew) {
+    open(Readouts::Untouched);
+    platform::TempDir dir;
+    ui->focus("IDC_DRAWN");
+    ui->settle();  // its paint
+    pump();
+    ASSERT_EQ(ui->focus_name(), "IDC_DRAWN");
+    Window& button = must(ui->hwnd("IDC_DRAWN"));
+    const Surface& drawn = *button.surface;
+    const COLORREF cue = ~GetSysColor(COLOR_BTNFACE) & 0xFFFFFF;
+    ASSERT_EQ(drawn.at(3, 3), cue);
+    ASSERT_NE(drawn.at(4, 3), cue);
+    auto shot = x.screenshot(dir.path() / "drawn.png");
+    POINT origin{button.parent->rect.left + button.rect.left, button.parent->rect.top + button.rect.top};
+    int compared = 0, different = 0;
+    for (int y = 0; y < drawn.height; ++y) {
+        for (int x0 = 0; x0 < drawn.width; ++x0) {
+            bool band = y < 6 || y >= drawn.height - 6 || x0 < 6 || x0 >= drawn.width - 6;
+            if (!band) continue;
+            int sx = origin.x + x0, sy = origin.y + y;
+            ++compared;
+            different += RGB(shot.at(sx, sy, 0), shot.at(sx, sy, 1), shot.at(sx, sy, 2)) != drawn.at(x0, y);
+        }
+    }
+    EXPECT_GT(compared, 400);
+    EXPECT_EQ(different, 0);
+}
+
 // The counts see a tick that does change something: the 20 read-outs (and
 // only what changed) are drawn again, in one flush of the window.
 TEST_F(RealWindowRedraws, ATickThatRewritesTheReadoutsRedrawsThem) {

@@ -134,6 +134,46 @@ TEST_F(ScreenTest, TheSampleDialogShowsItsControlsByPixels) {
     EXPECT_EQ(x.wait_sample(), 0);
 }
 
+// The focus cue: the dotted frame of the platform's focus rectangle, every
+// other pixel inverted on the face, drawn for the core's focus only: a push
+// button's 3 pixels inside its edge, a check box's around its text.
+TEST_F(ScreenTest, TheFocusedButtonOrCheckBoxShowsTheDottedFocusCue) {
+    const COLORREF cue = ~GetSysColor(COLOR_BTNFACE) & 0xFFFFFF;
+    auto cue_pixels = [&](const XSession::Shot& shot, RECT r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) n += RGB(shot.at(x, y, 0), shot.at(x, y, 1), shot.at(x, y, 2)) == cue;
+        }
+        return n;
+    };
+    x.start_sample(dir.path() / "state", log);
+    RECT check = on_screen("IDC_ENABLE"), button = on_screen("IDC_ASK");
+    auto first = x.screenshot(dir.path() / "edit.png");  // the count edit has the focus
+    EXPECT_EQ(cue_pixels(first, check), 0);
+    EXPECT_EQ(cue_pixels(first, button), 0);
+    x.xdotool("key Tab Tab Tab");  // past the read-back edit and the mode combo
+    settle();
+    auto on_check = x.screenshot(dir.path() / "check.png");
+    EXPECT_GT(cue_pixels(on_check, check), 20);
+    EXPECT_EQ(cue_pixels(on_check, button), 0);
+    x.xdotool("key Tab Tab Tab");  // past the first radio and the tree (Start is disabled)
+    settle();
+    auto on_button = x.screenshot(dir.path() / "button.png");
+    EXPECT_EQ(cue_pixels(on_button, check), 0);
+    RECT frame{button.left + 3, button.top + 3, button.right - 3, button.bottom - 3};
+    int off_pattern = 0;  // the top and bottom lines: a dot on every other pixel from the left
+    for (int x = frame.left; x < frame.right; ++x) {
+        bool dot = (x - frame.left) % 2 == 0;
+        for (int y : {frame.top, static_cast<int>(frame.bottom) - 1}) {
+            off_pattern += (RGB(on_button.at(x, y, 0), on_button.at(x, y, 1), on_button.at(x, y, 2)) == cue) != dot;
+        }
+    }
+    EXPECT_EQ(off_pattern, 0);
+    EXPECT_EQ(cue_pixels(on_button, button), cue_pixels(on_button, frame));
+    x.xdotool("key Escape");
+    EXPECT_EQ(x.wait_sample(), 0);
+}
+
 // Focus notifications (EN_SETFOCUS, EN_KILLFOCUS, CBN_SETFOCUS,
 // CBN_KILLFOCUS) depend on where the window system's focus was when the
 // program started; the comparison leaves them out.
