@@ -175,6 +175,8 @@ TEST_F(RulesTest, DisabledOrHiddenControlsTakeNoInputAndSendNothing) {
     input::click(ui.hwnd("IDC_CHECK"));
     input::paste(ui.hwnd("IDC_A"), "9");
     ui.settle();
+    // A program's BM_CLICK does nothing to a disabled button.
+    ui.call([this] { dialog.SendDlgItemMessage(IDC_PUSH, BM_CLICK); });
     EXPECT_EQ(notes(), std::vector<Note>{});
     EXPECT_EQ(ui.checked("IDC_CHECK"), BST_UNCHECKED);
     EXPECT_EQ(ui.text("IDC_A"), "");
