@@ -158,14 +158,14 @@ class Cued : public Mirror<Base> {
 public:
     Cued(int x, int y, int w, int h, HWND hwnd) : Mirror<Base>(x, y, w, h, hwnd) {
         this->clear_visible_focus();
-        // A check box or radio button fills its face, so that a redraw
-        // clears the cue it drew before.
-        if constexpr (!std::is_same_v<Base, Fl_Button>) {
-            this->box(FL_FLAT_BOX);
-            this->color(colour(GetSysColor(COLOR_BTNFACE)));
-        }
     }
     void draw() override {
+        // A check box or radio button has no box of its own: its ground is
+        // filled first (in its parent's colour, enabled or not), so that a
+        // redraw clears the cue it drew before.
+        if constexpr (!std::is_same_v<Base, Fl_Button>) {
+            fl_rectf(this->x(), this->y(), this->w(), this->h(), this->parent() != nullptr ? this->parent()->color() : this->color());
+        }
         Mirror<Base>::draw();
         if (!has_core_focus(this)) return;
         if constexpr (std::is_same_v<Base, Fl_Button>) {
@@ -381,7 +381,21 @@ public:
         ++window_flushes;
         Fl_Double_Window::flush();
     }
+    // The caption, also as the icon name: FLTK's default icon name is the
+    // text after the caption's last '/'. FLTK keeps neither text, so the
+    // window holds it.
+    void caption(const std::string& text) {
+        auto next = std::make_unique<std::string>(text);
+        label(next->c_str(), next->c_str());
+        caption_ = std::move(next);
+    }
+
+private:
+    std::unique_ptr<std::string> caption_;
 };
+
+// The window's icons (WM_SETICON's big and small ones), as the X window's.
+void give_icons(Fl_Window* window, const Window& dialog);
 
 struct KeyName {
     int fl;
@@ -447,7 +461,8 @@ void View::build(HWND dialog_handle) {
     if (dialog == nullptr || windows_.count(dialog_handle) != 0) return;
     const RECT& r = dialog->rect;
     auto* win = new Dialog_Window(r.left, r.top, r.right - r.left, r.bottom - r.top, dialog_handle);
-    win->copy_label(dialog->text.c_str());
+    win->caption(dialog->text);
+    give_icons(win, *dialog);
     win->color(colour(GetSysColor(COLOR_BTNFACE)));
     for (Window* c : dialog->children) {
         HWND h = c->handle();
@@ -537,6 +552,21 @@ std::unique_ptr<Fl_RGB_Image> image_of(const IconObject& icon, std::vector<unsig
         rgba[static_cast<std::size_t>(i) * 4 + 3] = icon.transparent[static_cast<std::size_t>(i)] ? 0 : 255;
     }
     return std::make_unique<Fl_RGB_Image>(rgba.data(), icon.width, icon.height, 4);
+}
+
+void give_icons(Fl_Window* window, const Window& dialog) {
+    std::vector<std::unique_ptr<Fl_RGB_Image>> images;
+    std::vector<unsigned char> rgba[2];
+    int n = 0;
+    for (HICON icon : {dialog.icon_big, dialog.icon_small}) {
+        IconObject* source = icon_object(icon);
+        if (source == nullptr || source->width <= 0 || source->height <= 0) continue;
+        images.push_back(image_of(*source, rgba[n++]));
+    }
+    std::vector<const Fl_RGB_Image*> list;
+    for (const auto& image : images) list.push_back(image.get());
+    // FLTK copies the images.
+    window->icons(list.data(), static_cast<int>(list.size()));
 }
 
 std::unordered_map<HWND, std::vector<unsigned char>>& icon_pixels() {
@@ -745,7 +775,8 @@ void View::changed(HWND hwnd, std::uint32_t changes) {
     auto win = windows_.find(hwnd);
     if (win != windows_.end()) {
         Window* d = window(hwnd);
-        if (d != nullptr && (changes & ChangeText) != 0) win->second->copy_label(d->text.c_str());
+        if (d != nullptr && (changes & ChangeText) != 0) static_cast<Dialog_Window*>(win->second)->caption(d->text);
+        if (d != nullptr && (changes & ChangeImage) != 0) give_icons(win->second, *d);
         return;
     }
     sync(hwnd, changes);

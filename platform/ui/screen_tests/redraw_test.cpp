@@ -211,6 +211,36 @@ TEST_F(RealWindowRedraws, AFocusedOwnerDrawnButtonShowsOnlyTheCueItsProgramDrew)
     EXPECT_EQ(different, 0);
 }
 
+// The window's caption and icon as the window system has them: the icon name
+// is the whole caption (a '/' in it cuts nothing), and the icon the program
+// set (WM_SETICON) is the window's _NET_WM_ICON, its transparent pixels
+// transparent.
+TEST_F(RealWindowRedraws, TheWindowCarriesTheWholeCaptionAsIconNameAndTheProgramsIcon) {
+    open(Readouts::Untouched);
+    HWND dialog = Desktop::get().modal_stack.back()->handle();
+    ui->call([&] {
+        ::SetWindowText(dialog, _T("Tavro/Quemo Configuration Tool"));
+        CWnd::FromHandle(dialog)->SetIcon(AfxGetApp()->LoadIcon(IDI_CARD), TRUE);
+    });
+    pump();
+    Fl_Window* window = view->window_of(dialog);
+    auto property = [&](const char* name) { return window_property(window, name); };
+    EXPECT_EQ(property("WM_NAME").text, "Tavro/Quemo Configuration Tool");
+    EXPECT_EQ(property("WM_ICON_NAME").text, "Tavro/Quemo Configuration Tool");
+    EXPECT_EQ(property("_NET_WM_ICON_NAME").text, "Tavro/Quemo Configuration Tool");
+    // Width, height, then ARGB rows from the top: the sample's card picture
+    // (row 0 transparent, row 2 black, row 3 blue inside a black edge).
+    std::vector<unsigned long> icon = property("_NET_WM_ICON").values;
+    ASSERT_GE(icon.size(), 2u + 16 * 16);
+    EXPECT_EQ(icon[0], 16u);
+    EXPECT_EQ(icon[1], 16u);
+    auto argb = [&](int px, int py) { return icon[2 + static_cast<std::size_t>(py) * 16 + px] & 0xFFFFFFFFu; };
+    EXPECT_EQ(argb(0, 0) >> 24, 0u);
+    EXPECT_EQ(argb(5, 2), 0xFF000000u);
+    EXPECT_EQ(argb(0, 3), 0xFF000000u);
+    EXPECT_EQ(argb(5, 3), 0xFF0060A0u);
+}
+
 // The counts see a tick that does change something: the 20 read-outs (and
 // only what changed) are drawn again, in one flush of the window.
 TEST_F(RealWindowRedraws, ATickThatRewritesTheReadoutsRedrawsThem) {

@@ -1,5 +1,7 @@
 #include "platform/ui/screen_tests/x_session.h"
 
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,23 @@ std::string run(const std::string& command) {
     while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
     int status = ::pclose(pipe);
     if (status != 0) throw std::runtime_error("failed (" + std::to_string(status) + "): " + command);
+    return out;
+}
+
+WindowProperty window_property(Fl_Window* window, const char* name) {
+    WindowProperty out;
+    if (window == nullptr || fl_display == nullptr || !window->shown()) return out;
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(fl_display, fl_xid(window), XInternAtom(fl_display, name, False), 0, 1 << 16, False,
+                       AnyPropertyType, &actual, &format, &count, &after, &data);
+    if (data == nullptr) return out;
+    if (format == 8) out.text.assign(reinterpret_cast<char*>(data), count);
+    // Xlib hands 32-bit items as longs.
+    if (format == 32) out.values.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+    XFree(data);
     return out;
 }
 

@@ -10,11 +10,21 @@
 
 #include "platform/boot/test_controller.h"
 
+class Fl_Window;
+
 namespace tavro::ui::testing {
 
 // Runs a command line (through the shell) and returns its standard output;
 // throws when it cannot run or fails.
 std::string run(const std::string& command);
+
+// A property of an FLTK window of this process as the X server holds it:
+// text (8-bit format) or values (32-bit format); empty when it is not set.
+struct WindowProperty {
+    std::string text;
+    std::vector<unsigned long> values;
+};
+WindowProperty window_property(Fl_Window* window, const char* name);
 
 class XSession {
 public:
