@@ -167,6 +167,14 @@ public:
             fl_rectf(this->x(), this->y(), this->w(), this->h(), this->parent() != nullptr ? this->parent()->color() : this->color());
         }
         Mirror<Base>::draw();
+        if constexpr (std::is_same_v<Base, Fl_Button>) {
+            // The default push button's dark frame.
+            Window* c = tavro::ui::window(handle_of(this));
+            if (c != nullptr && c->button_type() == BS_DEFPUSHBUTTON) {
+                fl_color(FL_BLACK);
+                fl_rect(this->x(), this->y(), this->w(), this->h());
+            }
+        }
         if (!has_core_focus(this)) return;
         if constexpr (std::is_same_v<Base, Fl_Button>) {
             draw_focus_rect(this->x() + 3, this->y() + 3, this->x() + this->w() - 3, this->y() + this->h() - 3);
@@ -726,8 +734,9 @@ void View::sync(HWND hwnd, std::uint32_t changes) {
             redraw = true;
         }
         if (type != BS_GROUPBOX) {
-            // The focus cue comes and goes with the core's focus.
-            redraw = redraw || (changes & ChangeFocus) != 0;
+            // The focus cue comes and goes with the core's focus, the
+            // default frame with the style.
+            redraw = redraw || (changes & (ChangeFocus | ChangeStyle)) != 0;
             auto* button = static_cast<Fl_Button*>(widget);
             int value = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ? (c->pushed ? 1 : 0) : (c->check == BST_CHECKED ? 1 : 0);
             if (button->value() != value) {

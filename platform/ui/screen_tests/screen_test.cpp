@@ -123,6 +123,12 @@ TEST_F(ScreenTest, TheSampleDialogShowsItsControlsByPixels) {
     ASSERT_LE(label_first, label_last) << "the label shows no text";
     EXPECT_LE(label_first, label.left + 5);
     EXPECT_LT(label_last, label.right - 10);
+    // The default push button (Start) has a dark frame; Ask, beside it, not.
+    RECT start = on_screen("IDC_START"), ask = on_screen("IDC_ASK");
+    int start_middle = (start.left + start.right) / 2, ask_middle = (ask.left + ask.right) / 2;
+    EXPECT_LT(shot.at(start_middle, start.top, 0), 60);
+    EXPECT_LT(shot.at(start_middle, start.bottom - 1, 0), 60);
+    EXPECT_GT(shot.at(ask_middle, ask.top, 0), 150);
     // The status bar along the bottom of the client area: its panes' sunken
     // frame just below the bar's top, the face colour inside.
     RECT client = on_screen("client");
