@@ -324,6 +324,25 @@ public:
         user_data(hwnd);
         showroot(0);
     }
+    // A selected row's highlight is behind its text only, as the platform
+    // draws a tree: its picture stands on the tree's own ground, drawn
+    // through its mask (transparent pixels show the ground, opaque ones are
+    // the picture's). FLTK fills the highlight from the row's label_x, over
+    // the picture's margin and the picture: those are drawn again here.
+    void draw() override {
+        Counted<Fl_Tree>::draw();
+        fl_push_clip(x() + Fl::box_dx(box()), y() + Fl::box_dy(box()), w() - Fl::box_dw(box()), h() - Fl::box_dh(box()));
+        for (Fl_Tree_Item* item = first_selected_item(); item != nullptr; item = next_selected_item(item)) {
+            Fl_Image* picture = item->usericon();
+            if (picture == nullptr || !item->visible_r() || item->h() <= 0) continue;
+            int left = item->label_x(), margin = usericonmarginleft();
+            int top = item->y() + item->h() / 2 - picture->h() / 2;
+            fl_color(color());
+            fl_rectf(left, item->y(), margin + picture->w(), item->h());
+            picture->draw(left + margin, top);
+        }
+        fl_pop_clip();
+    }
     int handle(int event) override {
         switch (event) {
         case FL_PUSH:

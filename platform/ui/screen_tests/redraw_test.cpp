@@ -1,7 +1,10 @@
 // The sample dialog driven on the manual clock while FLTK windows in this
 // process mirror it on a virtual display: what a tick redraws there.
-#include <FL/Fl.H>
+// gtest before FLTK: the X headers FLTK's tree brings define None and Bool.
 #include <gtest/gtest.h>
+#include <FL/Fl.H>
+#include <FL/Fl_Tree.H>
+#include <FL/Fl_Window.H>
 
 #include <chrono>
 #include <cstdlib>
@@ -239,6 +242,43 @@ TEST_F(RealWindowRedraws, TheWindowCarriesTheWholeCaptionAsIconNameAndTheProgram
     EXPECT_EQ(argb(5, 2), 0xFF000000u);
     EXPECT_EQ(argb(0, 3), 0xFF000000u);
     EXPECT_EQ(argb(5, 3), 0xFF0060A0u);
+}
+
+// A selected row's picture stands on the row's own ground, as the platform
+// draws an image list's picture through its mask: its transparent pixels show
+// the tree's colour, its opaque ones are intact, and the highlight is behind
+// the text only.
+TEST_F(RealWindowRedraws, ASelectedRowsPictureShowsTheRowThroughItsTransparentPixels) {
+    open(Readouts::Untouched);
+    platform::TempDir dir;
+    ui->click_item("IDC_TREE", {"Card 1", "X axis"});
+    pump();
+    ASSERT_EQ(ui->tree_selection("IDC_TREE"), (std::vector<std::string>{"Card 1", "X axis"}));
+    Fl_Window* window = view->window_of(Desktop::get().modal_stack.back()->handle());
+    Fl_Tree* tree = nullptr;
+    for (int i = 0; i < window->children() && tree == nullptr; ++i) {
+        if (window->child(i)->user_data() == ui->hwnd("IDC_TREE")) tree = dynamic_cast<Fl_Tree*>(window->child(i));
+    }
+    ASSERT_NE(tree, nullptr);
+    Fl_Tree_Item* selected = tree->find_item("Card 1/X axis");
+    Fl_Tree_Item* plain = tree->find_item("Card 1/Y axis");
+    ASSERT_TRUE(selected != nullptr && plain != nullptr && selected->usericon() != nullptr);
+    auto shot = x.screenshot(dir.path() / "tree.png");
+    // The picture's top left on the screen (FLTK's layout of a row: the
+    // label's ground from label_x, the picture after its margin, centred).
+    auto picture_at = [&](Fl_Tree_Item* item, int px, int py) {
+        int left = window->x() + item->label_x() + tree->usericonmarginleft();
+        int top = window->y() + item->y() + item->h() / 2 - item->usericon()->h() / 2;
+        return RGB(shot.at(left + px, top + py, 0), shot.at(left + px, top + py, 1), shot.at(left + px, top + py, 2));
+    };
+    COLORREF ground = picture_at(plain, 0, 0);  // the axis picture's top row is transparent
+    COLORREF highlight = picture_at(selected, 16 + 1, 8);  // between the picture and the text
+    EXPECT_NE(ground, highlight);
+    EXPECT_EQ(picture_at(selected, 0, 0), ground);
+    EXPECT_EQ(picture_at(selected, 15, 15), ground);
+    EXPECT_EQ(picture_at(selected, 7, 1), RGB(0, 0, 0));  // an opaque pixel of the arrow
+    EXPECT_EQ(picture_at(selected, 7, 9), RGB(0, 0, 0));
+    EXPECT_EQ(picture_at(plain, 7, 1), RGB(0, 0, 0));
 }
 
 // The counts see a tick that does change something: the 20 read-outs (and
