@@ -59,13 +59,6 @@ void CSlotConfigDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CSlotConfigDlg::OnInitDialog() {
-    // The class library shows every control of a template: the boxes, which
-    // the template has hidden, are hidden here before anything shows them.
-    for (int row = 0; row < kRows; ++row) {
-        GetDlgItem(add_box(row))->ShowWindow(SW_HIDE);
-        GetDlgItem(delete_box(row))->ShowWindow(SW_HIDE);
-    }
-    GetDlgItem(IDC_FLUSH_REGISTRY)->ShowWindow(SW_HIDE);
     CDialog::OnInitDialog();
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);

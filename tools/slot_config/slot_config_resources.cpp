@@ -13,6 +13,7 @@ using tavro::ui::ControlClass;
 using tavro::ui::ControlTemplate;
 using tavro::ui::DialogTemplate;
 using tavro::ui::PictureResource;
+using tavro::ui::not_visible;
 
 // The boxes of row s stand level with the tree's item of slot s.
 constexpr short kRowY[kRows] = {62, 75, 88, 101, 113, 127, 140, 153};
@@ -20,10 +21,10 @@ constexpr short kBoxHeight = 14;
 constexpr DWORD kBox = BS_AUTOCHECKBOX | WS_TABSTOP | WS_DISABLED;
 
 #define CADREL_ROW_BOXES(s)                                                                                   \
-    ControlTemplate{"IDC_ADD_REG" #s, add_box(s), ControlClass::Button, "Add Reg", kBox, 0, 181, kRowY[s], 56,   \
-                    kBoxHeight},                                                                              \
-        ControlTemplate{"IDC_DELETE_REG" #s, delete_box(s), ControlClass::Button, "Delete Reg", kBox, 0, 243,   \
-                        kRowY[s], 68, kBoxHeight}
+    not_visible({"IDC_ADD_REG" #s, add_box(s), ControlClass::Button, "Add Reg", kBox, 0, 181, kRowY[s], 56,      \
+                 kBoxHeight}),                                                                                \
+        not_visible({"IDC_DELETE_REG" #s, delete_box(s), ControlClass::Button, "Delete Reg", kBox, 0, 243,      \
+                     kRowY[s], 68, kBoxHeight})
 
 constexpr ControlTemplate kControls[] = {
     {"", IDC_STATIC, ControlClass::Static, "IDI_MODULES", SS_ICON, 0, 20, 11, 20, 20},
@@ -35,7 +36,8 @@ constexpr ControlTemplate kControls[] = {
     CADREL_ROW_BOXES(4), CADREL_ROW_BOXES(5), CADREL_ROW_BOXES(6), CADREL_ROW_BOXES(7),
     {"IDC_UPDATE_REGISTRIES", IDC_UPDATE_REGISTRIES, ControlClass::Button, "Update Registries",
      BS_PUSHBUTTON | WS_TABSTOP, 0, 181, 176, 125, 22},
-    {"IDC_FLUSH_REGISTRY", IDC_FLUSH_REGISTRY, ControlClass::Button, "Flush Registry", kBox, 0, 225, 201, 79, 11},
+    not_visible({"IDC_FLUSH_REGISTRY", IDC_FLUSH_REGISTRY, ControlClass::Button, "Flush Registry", kBox, 0, 225, 201,
+                 79, 11}),
     {"IDC_EXIT", IDC_EXIT, ControlClass::Button, "Exit", BS_PUSHBUTTON | WS_TABSTOP, 0, 108, 225, 103, 26},
 };
 #undef CADREL_ROW_BOXES

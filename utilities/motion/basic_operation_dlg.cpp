@@ -107,7 +107,6 @@ bool CBasicOperationDlg::Succeeded(ResultCode result, const char* label) {
 
 BOOL CBasicOperationDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    GetDlgItem(IDC_SERVO_ON)->ShowWindow(SW_HIDE);
     status_.Create(this, {IDS_PANE_FIRST, IDS_PANE_SECOND, IDS_PANE_THIRD}, kLabelPaneWidth);
     for (int i = 0; i < 9; ++i) {
         buttons_[i].SetUtilityShade();

@@ -13,6 +13,7 @@ namespace {
 using tavro::ui::ControlClass;
 using tavro::ui::ControlTemplate;
 using tavro::ui::DialogTemplate;
+using tavro::ui::not_visible;
 using tavro::ui::PictureResource;
 
 #ifdef UNICODE
@@ -77,7 +78,7 @@ constexpr ControlTemplate kControls[] = {
     {"", IDC_STATIC, ControlClass::Static, "Output-Pulse Ratio:", SS_LEFT, 0, 208, 168, 64, 8},
     {"IDC_MPG_RATIO", IDC_MPG_RATIO, ControlClass::Edit, "", kLeftEdit, WS_EX_CLIENTEDGE, 273, 165, 36, 14},
     {"", IDC_STATIC, ControlClass::Static, "Servo of/off:", SS_LEFT, 0, 318, 173, 26, 16},
-    {"IDC_SERVO_ON", IDC_SERVO_ON, ControlClass::Static, "IDI_SERVO_ON", kLamp, 0, 344, 167, 20, 20},
+    not_visible({"IDC_SERVO_ON", IDC_SERVO_ON, ControlClass::Static, "IDI_SERVO_ON", kLamp, 0, 344, 167, 20, 20}),
     {"IDC_SERVO_OFF", IDC_SERVO_OFF, ControlClass::Static, "IDI_SERVO_OFF", kLamp, 0, 344, 167, 20, 20},
     {"", IDC_STATIC, ControlClass::Button, "Axis Status", BS_GROUPBOX, 0, 93, 187, 289, 41},
     {"", IDC_STATIC, ControlClass::Static, "Logic Position", SS_LEFT, 0, 97, 197, 56, 8},

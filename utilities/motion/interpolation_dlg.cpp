@@ -212,9 +212,6 @@ BOOL CInterpolationDlg::OnInitDialog() {
         (this->*face.button).SetIcon(face.icon);
     }
 
-    // The template cannot hide a control; the button has no function.
-    profileButton_.ShowWindow(SW_HIDE);
-
     store_ = movra_main_window();
     api_ = store_ != nullptr ? &store_->api() : nullptr;
     if (store_ != nullptr) store_->GetCardCount(cardCount);

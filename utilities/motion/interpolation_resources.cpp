@@ -18,6 +18,7 @@ using tavro::ui::ControlTemplate;
 using tavro::ui::DialogTemplate;
 using tavro::ui::PaletteKey;
 using tavro::ui::PictureResource;
+using tavro::ui::not_visible;
 
 #ifdef UNICODE
 constexpr std::string_view kFont = "Tahoma";
@@ -136,8 +137,8 @@ constexpr ControlTemplate kControls[] = {
 
     {"IDC_INTERP_CLEAR", IDC_INTERP_CLEAR, ControlClass::Button, "Clear", kButton, 0, 7, 282, 52, 28},
     {"IDOK", IDOK, ControlClass::Button, "To Config", kButton, 0, 61, 282, 66, 28},
-    {"IDC_2D_PROFILE", IDC_2D_PROFILE, ControlClass::Button, "2D Profile", kButton | WS_DISABLED, 0, 61, 282, 66,
-     28},
+    not_visible({"IDC_2D_PROFILE", IDC_2D_PROFILE, ControlClass::Button, "2D Profile", kButton | WS_DISABLED, 0, 61,
+                 282, 66, 28}),
     {"IDC_INTERP_RESET", IDC_INTERP_RESET, ControlClass::Button, "Reset", kButton, 0, 129, 282, 52, 28},
     {"IDC_INTERP_STOP", IDC_INTERP_STOP, ControlClass::Button, "Stop", kButton, 0, 183, 282, 48, 28},
     {"IDC_INTERP_MOVE", IDC_INTERP_MOVE, ControlClass::Button, "Interpolation Move", kButton, 0, 233, 282, 84, 28},
