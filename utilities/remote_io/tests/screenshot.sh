@@ -42,14 +42,20 @@ window=$(DISPLAY=$display timeout 20 xdotool search --sync --name "^${caption}\$
 sleep 1
 DISPLAY=$display xdotool windowactivate --sync "$window" 2>/dev/null || true
 DISPLAY=$display xdotool key --window "$window" Tab Up
-sleep 1
-import -display "$display" -window root "$png"
 
 # The lamps' faces: the lit green and the unlit dark green of their icons.
-lit=$(convert "$png" -fill black +opaque 'rgb(40,220,60)' -fill white -opaque 'rgb(40,220,60)' \
-  -format '%[fx:int(mean*w*h)]' info:)
-unlit=$(convert "$png" -fill black +opaque 'rgb(48,72,52)' -fill white -opaque 'rgb(48,72,52)' \
-  -format '%[fx:int(mean*w*h)]' info:)
+# The screen is taken again (for at most ten seconds) until the chosen group's
+# word shows, as a loaded machine may take a while to draw the first tick.
+count() {
+  convert "$png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:int(mean*w*h)]' info:
+}
+for _ in $(seq 20); do
+  import -display "$display" -window root "$png"
+  lit=$(count 'rgb(40,220,60)')
+  unlit=$(count 'rgb(48,72,52)')
+  [ "$lit" -gt 500 ] && [ "$unlit" -gt 200 ] && [ "$lit" -gt "$unlit" ] && break
+  sleep 0.5
+done
 echo "lit lamp pixels: $lit, unlit lamp pixels: $unlit"
 [ "$lit" -gt 500 ] || { echo "no lit lamps are on the screen" >&2; exit 1; }
 [ "$unlit" -gt 200 ] || { echo "no unlit lamps are on the screen" >&2; exit 1; }
