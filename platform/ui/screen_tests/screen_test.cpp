@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/ui/core/state.h"
+#include "platform/ui/core/tree.h"
 #include "platform/ui/sample/sample_dialog.h"
 #include "platform/ui/screen_tests/x_session.h"
 #include "platform/ui/test_driver.h"
@@ -284,6 +285,52 @@ TEST_F(ScreenTest, AClickOnATreeRowSelectsItAndFocusesTheTree) {
         ui.tab();
         ui.space();
         ui.click_item("IDC_TREE", {"Card 1", "X axis"});
+        ui.tab();
+        ui.space();
+        ui.escape();
+    });
+    ASSERT_FALSE(real.empty());
+    EXPECT_EQ(real.back(), "end IDD_SAMPLE 2");
+    real.pop_back();
+    EXPECT_EQ(real, headless);
+}
+
+// A click on a row's button is the core's click on the item's button: the
+// tree takes the focus and the item closes (the selection inside it moving to
+// it) or opens again.
+TEST_F(ScreenTest, AClickOnARowsButtonClosesOrOpensItAndFocusesTheTree) {
+    x.start_sample(dir.path() / "state", log);
+    RECT tree = on_screen("IDC_TREE");
+    std::string button = at(POINT{tree.left + 24, tree.top + 11});  // Card 1's
+    click("IDC_ENABLE");  // Start enabled
+    click_row("IDC_TREE", 1);  // X axis
+    click("IDC_COUNT");
+    x.xdotool("mousemove " + button + " click 1");  // closes Card 1: it is selected
+    settle();
+    x.xdotool("key Tab space");  // the tree had the focus: Start
+    settle();
+    click("IDC_COUNT");
+    x.xdotool("mousemove " + button + " click 1");  // opens Card 1
+    settle();
+    x.xdotool("key Down Tab space");  // X axis, then Start
+    settle();
+    x.xdotool("key Escape");
+    ASSERT_EQ(x.wait_sample(), 0);
+    std::vector<std::string> real = lines_of(log);
+    std::vector<std::string> headless = headless_lines([](TestDriver& ui) {
+        // The core's click on Card 1's button, at the core's own geometry.
+        auto click_button = [&ui] {
+            ui.call([&ui] { input::click_at(ui.hwnd("IDC_TREE"), POINT{kTreeIndent / 2, kTreeRowHeight / 2}); });
+        };
+        ui.click("IDC_ENABLE");
+        ui.click_item("IDC_TREE", {"Card 1", "X axis"});
+        ui.click("IDC_COUNT");
+        click_button();
+        ui.tab();
+        ui.space();
+        ui.click("IDC_COUNT");
+        click_button();
+        ui.key(VK_DOWN);
         ui.tab();
         ui.space();
         ui.escape();
