@@ -70,7 +70,7 @@ XSession::XSession() {
     // so that tests running at the same time never share a display.
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("no pipe for Xvfb");
-    server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+    server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, {});
     ::close(fds[1]);
     std::string number;
     char c;

@@ -1,23 +1,7 @@
-# Sourced by the screenshot tests: checks the tools, starts Xvfb on a display
-# of its own and the program on a fresh controller, and stops both on exit.
+# Sourced by the screenshot tests: starts a virtual display of its own and the
+# program on a fresh controller, and stops both on exit.
 # Sets $display and $app; expects $program and $kind.
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${server:-}" ] && kill "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# Xvfb picks a free display and writes its number, so that sessions running
-# at once never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=":$(head -n1 "$work/display")"
-[ "$display" != ":" ] || { echo "Xvfb did not start" >&2; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/../../../platform/ui/screen_tests/virtual_display.sh"
 
 DISPLAY=$display TAVRO_STATE=$work/state TAVRO_PLATFORM=$kind "$program" &
 app=$!

@@ -7,16 +7,7 @@
 # Usage: screenshot.sh <program> <platform kind> <window caption> <png>
 set -euo pipefail
 program=$1 kind=$2 caption=$3 png=$4
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${server:-}" ] && kill "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../../../platform/ui/screen_tests/virtual_display.sh"
 
 # Group SA15 of the card in slot 1: ten of its sixteen inputs on.
 cat >"$work/rig.toml" <<RIG
@@ -27,14 +18,6 @@ vorbus_inputs = [0, 0, 0, 0, 0, 0, 0, 0xF0F3]
 [slot.2]
 module = "tavrof"
 RIG
-
-# Xvfb picks a free display and writes its number, so that screen tests
-# running at once never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=":$(head -n1 "$work/display")"
-[ "$display" != ":" ] || { echo "Xvfb did not start" >&2; exit 1; }
 
 DISPLAY=$display TAVRO_STATE=$work/state TAVRO_RIG=$work/rig.toml "$program" &
 app=$!
