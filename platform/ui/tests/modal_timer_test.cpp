@@ -139,6 +139,30 @@ TEST_F(SampleTest, FileDialogOnTheControllersFileSystemWithAMessageBoxInside) {
     EXPECT_EQ(ui.end_codes().back().code, IDCANCEL);
 }
 
+TEST_F(SampleTest, SaveDialogAsksBeforeReplacingAFile) {
+    INT_PTR result = 0;
+    std::string path;
+    std::filesystem::create_directories(controller->file_root() / "C");
+    std::ofstream(controller->file_root() / "C" / "axes.ini") << "[X]\n";
+    ui.call([&] {
+        CFileDialog save(FALSE, _T("ini"), _T("axes"), OFN_OVERWRITEPROMPT, _T("Settings (*.ini)|*.ini||"));
+        result = save.DoModal();
+        path = save.GetPathName().Utf8();
+    });
+    ASSERT_EQ(ui.dialogs().back().kind, LevelKind::FileDialog);
+    EXPECT_EQ(ui.dialogs().back().caption, "Save As");
+    EXPECT_EQ(ui.text("IDOK"), "&Save");
+    ui.choose_file("C:\\axes");
+    ASSERT_EQ(ui.dialogs().back().kind, LevelKind::MessageBox);
+    EXPECT_EQ(ui.message_boxes().back().text, "C:\\axes.ini already exists.\nDo you want to replace it?");
+    ui.answer_message_box(IDNO);  // back to the file dialog, nothing chosen
+    ASSERT_EQ(ui.dialogs().back().kind, LevelKind::FileDialog);
+    EXPECT_EQ(result, 0);
+    ui.choose_file("C:\\new");  // a file that does not exist is taken without asking
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(path, "C:\\new.ini");
+}
+
 class CAskingDlg : public CRulesDlg {
 protected:
     BOOL OnInitDialog() override {
