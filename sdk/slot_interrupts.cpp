@@ -34,17 +34,22 @@ void set_bit(std::uint16_t port, BYTE bit, bool on) {
 
 SlotRecord* slot_record(BYTE slot) { return slot < kSlots ? &records[slot] : nullptr; }
 
-bool open_slot_event(SlotRecord& record, BYTE slot) {
+HANDLE open_slot_event(SlotRecord& record, BYTE slot) {
     char name[32];
     std::snprintf(name, sizeof name, "VAM_SLOT_EVENT_%u", static_cast<unsigned>(slot));
     HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, name);
     if (event == nullptr) {
         fail(VAM_ERR_CREATE_EVENT);
-        return false;
+        return nullptr;
     }
     record.event = event;
     record.own_events.push_back(event);
-    return true;
+    return event;
+}
+
+void close_own_event(SlotRecord& record, HANDLE event) {
+    std::erase(record.own_events, event);
+    CloseHandle(event);
 }
 
 void close_own_events(SlotRecord& record, bool all) {
@@ -90,15 +95,11 @@ BOOL vam_InterruptInitialize(BYTE slot) {
     SlotRecord* record = slot_record(slot);
     if (record == nullptr) return fail(VAM_ERR_CREATE_EVENT);
     std::lock_guard lock(record->mutex);
-    const bool opened = open_slot_event(*record, slot);
+    const bool opened = open_slot_event(*record, slot) != nullptr;
     if (!opened) record->event = nullptr;
-    // A running thread may still wait on the event it had: that one is
-    // closed once the thread has stopped; its next wait is on the new one.
-    if (record->running) {
-        SetEvent(record->running->wake);
-    } else {
-        close_own_events(*record, false);
-    }
+    // The event it replaces stays open (the application may have it) until
+    // the slot is unregistered; a running thread's next wait is on the new one.
+    if (record->running) SetEvent(record->running->wake);
     return opened ? TRUE : FALSE;
 }
 
@@ -110,18 +111,15 @@ HANDLE vam_GetSlotInterruptEvent(BYTE slot) {
 }
 
 // The slot's thread starts its next wait on the new handle at once. An
-// event the SDK opened stays open until no thread can be waiting on it; the
+// event the SDK opened stays open until the slot is unregistered (the
+// application may have it, and a thread may still be waiting on it); the
 // application's handle stays the application's to close.
 void vam_SetSlotInterruptEvent(BYTE slot, HANDLE event) {
     SlotRecord* record = slot_record(slot);
     if (record == nullptr) return;
     std::lock_guard lock(record->mutex);
     record->event = event;
-    if (record->running) {
-        SetEvent(record->running->wake);
-        return;
-    }
-    close_own_events(*record, false);
+    if (record->running) SetEvent(record->running->wake);
 }
 
 BOOL vam_SetSlotInterruptPriority(BYTE slot, int priority) {

@@ -34,7 +34,8 @@ struct SlotRecord {
     // The stored event: the SDK's own or one the application set.
     HANDLE event = nullptr;
     // Events the SDK opened for the slot and has not closed: only these are
-    // ever closed by the SDK, and only once no thread can be waiting on them.
+    // ever closed by the SDK, at unregistration, once no thread can be
+    // waiting on them (a replaced one may still be the application's).
     std::vector<HANDLE> own_events;
     HANDLE thread = nullptr;
     DWORD thread_id = 0;
@@ -46,11 +47,14 @@ struct SlotRecord {
 SlotRecord* slot_record(BYTE slot);
 
 // With the record locked: opens "VAM_SLOT_EVENT_<slot>" for waiting and
-// stores it; on failure stores nothing and sets VAM_ERR_CREATE_EVENT.
-bool open_slot_event(SlotRecord& record, BYTE slot);
-// With the record locked, when no thread can wait on them any more: closes
-// the events the SDK opened that are not the stored one (all of them with
-// `all`).
+// stores it; on failure stores nothing, sets VAM_ERR_CREATE_EVENT and
+// returns nullptr.
+HANDLE open_slot_event(SlotRecord& record, BYTE slot);
+// With the record locked: closes one event that open_slot_event opened.
+void close_own_event(SlotRecord& record, HANDLE event);
+// With the record locked, at unregistration, when no thread can wait on them
+// any more: closes the events the SDK opened that are not the stored one
+// (all of them with `all`).
 void close_own_events(SlotRecord& record, bool all);
 
 // Detach: stops every slot thread (joining each, except the calling thread

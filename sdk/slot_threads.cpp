@@ -5,8 +5,16 @@
 // stop flag and its wake event, and waits for it to return, so no thread is
 // left holding a lock or halfway through an SDK call. A callback may
 // unregister its own slot; that thread is then not waited for (it would wait
-// for itself), and it ends as soon as its callback returns.
+// for itself), and it ends as soon as its callback returns. A slot thread
+// that waits for another one gives up waiting once it is being stopped
+// itself: two callbacks that unregister each other's slots would otherwise
+// wait for each other for ever. Detach waits for every thread that was not
+// waited for, so that none runs the library's code after it.
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "sdk/last_error.h"
 #include "sdk/ports.h"
@@ -24,9 +32,17 @@ HANDLE stored_event(BYTE slot) {
     return record.event;
 }
 
+// The slot thread the calling thread is, or nullptr.
+thread_local SlotThread* current_slot_thread = nullptr;
+
+// Stopped threads nobody waited for, with their ids.
+std::mutex unjoined_lock;
+std::vector<std::pair<HANDLE, DWORD>> unjoined;
+
 DWORD slot_thread(LPVOID parameter) {
     const std::unique_ptr<std::shared_ptr<SlotThread>> owned(static_cast<std::shared_ptr<SlotThread>*>(parameter));
     SlotThread& run = **owned;
+    current_slot_thread = &run;
     while (!run.stopping) {
         const HANDLE event = stored_event(run.slot);
         const HANDLE handles[2] = {run.wake, event};
@@ -66,12 +82,63 @@ Stopped unregister_locked(SlotRecord& record) {
 
 bool is_current_thread(HANDLE thread, DWORD id) { return thread != nullptr && id == GetCurrentThreadId(); }
 
+// Waits for the thread to end; true when it did. A slot thread gives up
+// once it is being stopped itself (whoever stops it may be the thread it
+// waits for).
+bool wait_for(HANDLE thread, DWORD id) {
+    if (is_current_thread(thread, id)) return false;
+    SlotThread* self = current_slot_thread;
+    if (self == nullptr) return WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0;
+    const HANDLE handles[2] = {thread, self->wake};
+    while (!self->stopping) {
+        const DWORD result = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+        if (result == WAIT_OBJECT_0) return true;
+        if (result != WAIT_OBJECT_0 + 1) return false;
+    }
+    return false;
+}
+
+// A thread that was not waited for, kept for detach; those kept earlier that
+// have ended by now are closed.
+void keep_unjoined(HANDLE thread, DWORD id) {
+    std::lock_guard lock(unjoined_lock);
+    std::erase_if(unjoined, [](const std::pair<HANDLE, DWORD>& t) {
+        if (WaitForSingleObject(t.first, 0) != WAIT_OBJECT_0) return false;
+        CloseHandle(t.first);
+        return true;
+    });
+    unjoined.emplace_back(thread, id);
+}
+
+// Waits for the threads nobody waited for (the caller's own excepted).
+void join_unjoined() {
+    std::vector<std::pair<HANDLE, DWORD>> threads;
+    {
+        std::lock_guard lock(unjoined_lock);
+        threads.swap(unjoined);
+    }
+    std::vector<std::pair<HANDLE, DWORD>> left;
+    for (const auto& [thread, id] : threads) {
+        if (wait_for(thread, id)) {
+            CloseHandle(thread);
+        } else {
+            left.emplace_back(thread, id);
+        }
+    }
+    std::lock_guard lock(unjoined_lock);
+    unjoined.insert(unjoined.end(), left.begin(), left.end());
+}
+
 // Waits for the thread to return (unless it is the caller, inside its own
-// callback), then closes it and the events the SDK opened for the slot.
+// callback, or a slot thread being stopped), then closes the events the SDK
+// opened for the slot.
 void finish(SlotRecord& record, Stopped stopped, DWORD thread_id) {
     if (stopped.thread != nullptr) {
-        if (!is_current_thread(stopped.thread, thread_id)) WaitForSingleObject(stopped.thread, INFINITE);
-        CloseHandle(stopped.thread);
+        if (wait_for(stopped.thread, thread_id)) {
+            CloseHandle(stopped.thread);
+        } else {
+            keep_unjoined(stopped.thread, thread_id);
+        }
     }
     std::lock_guard lock(record.mutex);
     // A new registration from inside the callback has its own event by now.
@@ -93,6 +160,7 @@ void stop_slot_threads() {
         }
         finish(record, std::move(stopped), id);
     }
+    join_unjoined();
 }
 
 }  // namespace vam
@@ -108,9 +176,10 @@ BOOL vam_RegisterSlotInterrupt(BYTE slot, VAM_SLOT_CALLBACK callback) {
         std::lock_guard lock(record->mutex);
         if (record->callback != nullptr) return fail(VAM_ERR_SLOT_REGISTERED);
         if (callback == nullptr) return fail(VAM_ERR_INVALID_VALUE);
-        if (!open_slot_event(*record, slot)) {
+        // Events opened before stay open: the application may have them.
+        HANDLE event = open_slot_event(*record, slot);
+        if (event == nullptr) {
             record->event = nullptr;
-            close_own_events(*record, true);
             return FALSE;
         }
         HANDLE wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -121,7 +190,7 @@ BOOL vam_RegisterSlotInterrupt(BYTE slot, VAM_SLOT_CALLBACK callback) {
         if (thread == nullptr) {
             delete parameter;
             record->event = nullptr;
-            close_own_events(*record, true);
+            close_own_event(*record, event);
             return FALSE;
         }
         record->callback = callback;

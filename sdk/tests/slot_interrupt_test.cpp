@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -71,6 +72,9 @@ struct Handler {
     // Set by the inside-unregistration test: the export the callback calls.
     std::atomic<decltype(&vam_UnregisterSlotInterrupt)> unregister{nullptr};
     std::atomic<BOOL> unregistered{-1};
+    // After its unregistration the callback waits here when set.
+    Gate after_unregistering;
+    std::atomic<bool> wait_after_unregistering{false};
 };
 Handler* handler = nullptr;
 
@@ -80,7 +84,10 @@ int callback() {
     h.priority = GetThreadPriority(GetCurrentThread());
     h.entered.add();
     if (h.wait_at_gate) h.gate.pass();
-    if (auto* unregister = h.unregister.load()) h.unregistered = unregister(3);
+    if (auto* unregister = h.unregister.load()) {
+        h.unregistered = unregister(3);
+        if (h.wait_after_unregistering) h.after_unregistering.pass();
+    }
     const int result = h.result;
     h.returned.add();
     return result;
@@ -301,6 +308,25 @@ TEST_F(SlotInterruptTest, DetachWaitsForTheRunningCallbacks) {
     opener.join();
 }
 
+// A thread that unregistered its own slot was not waited for then: detach
+// waits for it before the library goes.
+TEST_F(SlotInterruptTest, DetachWaitsForAThreadThatUnregisteredItsOwnSlot) {
+    h.unregister = VAM(sdk, vam_UnregisterSlotInterrupt);
+    h.wait_after_unregistering = true;
+    arm_slot_3();
+    backplane().pulse_line(3);
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (h.unregistered.load() == -1 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(h.unregistered.load(), TRUE);
+    std::thread opener([&] {
+        std::this_thread::sleep_for(50ms);
+        h.after_unregistering.open();
+    });
+    sdk.unload();
+    EXPECT_EQ(h.returned.value(), 1) << "the library went while its thread ran";
+    opener.join();
+}
+
 TEST_F(SlotInterruptTest, AThreadThatCannotStartLeavesTheSlotUnregistered) {
     auto* reg = VAM(sdk, vam_RegisterSlotInterrupt);
     VAM(sdk, vam_ClearLastError)();
@@ -310,6 +336,81 @@ TEST_F(SlotInterruptTest, AThreadThatCannotStartLeavesTheSlotUnregistered) {
     EXPECT_EQ(VAM(sdk, vam_GetSlotInterruptEvent)(6), nullptr);
     EXPECT_TRUE(reg(6, callback));
     EXPECT_TRUE(VAM(sdk, vam_UnregisterSlotInterrupt)(6));
+}
+
+// Two callbacks that unregister each other's slots at the same time: each
+// unregistration waits for the other slot's thread, which is inside the
+// other unregistration.
+struct Crossing {
+    Counter entered;
+    Counter returned;
+    decltype(&vam_UnregisterSlotInterrupt) unregister = nullptr;
+    std::atomic<BOOL> results[2] = {-1, -1};
+};
+// Each callback keeps it for its whole run: the test does not wait for the
+// threads of slots that a callback unregistered.
+std::shared_ptr<Crossing> crossing;
+
+int cross(int self, BYTE other) {
+    const std::shared_ptr<Crossing> keep = std::atomic_load(&crossing);
+    Crossing& c = *keep;
+    c.entered.add();
+    c.entered.reaches(2);
+    c.results[self] = c.unregister(other);
+    c.returned.add();
+    return 1;
+}
+int cross_from_2() { return cross(0, 4); }
+int cross_from_4() { return cross(1, 2); }
+
+TEST_F(SlotInterruptTest, TwoCallbacksUnregisteringEachOthersSlotsBothReturn) {
+    const auto shared = std::make_shared<Crossing>();
+    Crossing& c = *shared;
+    c.unregister = VAM(sdk, vam_UnregisterSlotInterrupt);
+    std::atomic_store(&crossing, shared);
+    ASSERT_TRUE(VAM(sdk, vam_RegisterSlotInterrupt)(2, cross_from_2));
+    ASSERT_TRUE(VAM(sdk, vam_RegisterSlotInterrupt)(4, cross_from_4));
+    VAM(sdk, vam_EnableSlotInterrupt)(2, 1);
+    VAM(sdk, vam_EnableSlotInterrupt)(4, 1);
+    backplane().pulse_line(2);
+    backplane().pulse_line(4);
+    ASSERT_TRUE(c.returned.reaches(2)) << "the two unregistrations wait for each other";
+    EXPECT_EQ(c.results[0].load(), TRUE);
+    EXPECT_EQ(c.results[1].load(), TRUE);
+    auto* last_error = VAM(sdk, vam_GetLastError);
+    EXPECT_FALSE(c.unregister(2));
+    EXPECT_EQ(last_error(), VAM_ERR_SLOT_NOT_REGISTERED);
+    EXPECT_FALSE(c.unregister(4));
+    std::atomic_store(&crossing, std::shared_ptr<Crossing>());
+}
+
+// A handle of the SDK's event that the application was given stays open
+// while the slot is not registered: a later initialisation, a swap and a
+// failed registration leave it; unregistration closes the SDK's events.
+TEST_F(SlotInterruptTest, AnEventHandedOutStaysOpenUntilTheSlotIsUnregistered) {
+    auto* init = VAM(sdk, vam_InterruptInitialize);
+    auto* get = VAM(sdk, vam_GetSlotInterruptEvent);
+    ASSERT_TRUE(init(2));
+    HANDLE first = get(2);
+    ASSERT_TRUE(init(2));
+    HANDLE second = get(2);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(WaitForSingleObject(first, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "closed by the second opening";
+    HANDLE mine = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    VAM(sdk, vam_SetSlotInterruptEvent)(2, mine);
+    EXPECT_EQ(WaitForSingleObject(second, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "closed by the swap";
+    platform::fail_thread_creations(1);
+    EXPECT_FALSE(VAM(sdk, vam_RegisterSlotInterrupt)(2, callback));
+    EXPECT_EQ(get(2), nullptr);
+    EXPECT_EQ(WaitForSingleObject(first, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "closed by the failed registration";
+    EXPECT_EQ(WaitForSingleObject(second, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    ASSERT_TRUE(VAM(sdk, vam_RegisterSlotInterrupt)(2, callback));
+    HANDLE registered = get(2);
+    ASSERT_TRUE(VAM(sdk, vam_UnregisterSlotInterrupt)(2));
+    for (HANDLE h : {first, second, registered})
+        EXPECT_EQ(WaitForSingleObject(h, 0), static_cast<DWORD>(WAIT_FAILED)) << "unregistration closes them";
+    EXPECT_TRUE(CloseHandle(mine));
 }
 
 hw::Rig without_events() {
