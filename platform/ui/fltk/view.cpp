@@ -231,6 +231,33 @@ private:
     int h_() const { return h(); }
 };
 
+// A group box as the platform draws it: the top edge of its frame runs
+// through the middle of its title, broken behind the title, which stands a
+// few pixels in from the left edge; the controls below the title's line are
+// clear of it.
+class Group_Box : public Fl_Box {
+public:
+    static constexpr int kTitleInset = 8;
+    Group_Box(int x, int y, int w, int h, HWND hwnd) : Fl_Box(FL_NO_BOX, x, y, w, h, nullptr) { user_data(hwnd); }
+    void draw() override {
+        ++control_draws;
+        fl_font(labelfont(), labelsize());
+        const int line = fl_height();
+        draw_box(FL_ENGRAVED_FRAME, x(), y() + line / 2, w(), h() - line / 2, color());
+        const char* title = label();
+        if (title == nullptr || *title == '\0') return;
+        int width = 0, height = 0;
+        fl_measure(title, width, height, 0);
+        width = std::min(width, w() - 2 * kTitleInset);
+        if (width <= 0) return;
+        const Fl_Window* dialog = window();
+        fl_color(dialog != nullptr ? dialog->color() : color());
+        fl_rectf(x() + kTitleInset - 2, y(), width + 4, line);
+        fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+        fl_draw(title, x() + kTitleInset, y(), width, line, FL_ALIGN_LEFT | FL_ALIGN_CLIP, nullptr, 0);
+    }
+};
+
 // The owner-drawn button: the pixels the program drew, with its texts.
 class Surface_Widget : public Fl_Widget {
 public:
@@ -250,8 +277,12 @@ public:
         fl_font(FL_HELVETICA, kFontSize);
         for (const auto& t : s.texts) {
             fl_color(colour(t.colour));
+            // As DrawText shows a text without DT_NOPREFIX: "&x" underlines
+            // the x, "&&" shows one '&'.
+            fl_draw_shortcut = (t.format & DT_NOPREFIX) != 0 ? 0 : 1;
             fl_draw(t.text.c_str(), x() + t.rect.left, y() + t.rect.top, t.rect.right - t.rect.left, t.rect.bottom - t.rect.top,
                     FL_ALIGN_CENTER);
+            fl_draw_shortcut = 0;
         }
     }
     int handle(int event) override {
@@ -524,13 +555,7 @@ void View::build(HWND dialog_handle) {
             case BS_AUTO3STATE: widget = new Cued<Fl_Check_Button>(x, y, w, ht, h); break;
             case BS_RADIOBUTTON:
             case BS_AUTORADIOBUTTON: widget = new Cued<Fl_Round_Button>(x, y, w, ht, h); break;
-            case BS_GROUPBOX: {
-                auto* box = new Counted<Fl_Box>(FL_ENGRAVED_FRAME, x, y + 6, w, ht - 6, nullptr);
-                box->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
-                box->user_data(h);
-                widget = box;
-                break;
-            }
+            case BS_GROUPBOX: widget = new Group_Box(x, y, w, ht, h); break;
             case BS_OWNERDRAW: widget = new Surface_Widget(x, y, w, ht, h); break;
             default: widget = new Cued<Fl_Button>(x, y, w, ht, h); break;
             }

@@ -48,7 +48,7 @@ constexpr ControlTemplate kSampleControls[] = {
     {"IDC_ASK", IDC_ASK, ControlClass::Button, "Ask...", BS_PUSHBUTTON | kTab, 0, 230, 26, 60, 14},
     {"IDC_OPEN", IDC_OPEN, ControlClass::Button, "Open...", BS_PUSHBUTTON | kTab, 0, 230, 44, 60, 14},
     {"IDC_WORK", IDC_WORK, ControlClass::Button, "Work...", BS_PUSHBUTTON | kTab, 0, 230, 62, 60, 14},
-    {"IDC_DRAWN", IDC_DRAWN, ControlClass::Button, "Drawn", BS_OWNERDRAW | kTab, 0, 230, 80, 60, 20},
+    {"IDC_DRAWN", IDC_DRAWN, ControlClass::Button, "&Drawn", BS_OWNERDRAW | kTab, 0, 230, 80, 60, 20},
     {"IDC_PICTURE", IDC_PICTURE, ControlClass::Static, "", SS_BITMAP, 0, 125, 70, 60, 40},
     {"IDC_TICKS", IDC_TICKS, ControlClass::Static, "Read-outs:", SS_LEFT, 0, 200, 100, 80, 8},
     READOUT(0), READOUT(1), READOUT(2), READOUT(3), READOUT(4), READOUT(5), READOUT(6),

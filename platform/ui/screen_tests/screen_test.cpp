@@ -141,6 +141,74 @@ TEST_F(ScreenTest, TheSampleDialogShowsItsControlsByPixels) {
     EXPECT_EQ(x.wait_sample(), 0);
 }
 
+// A group box's title stands on the top edge of its frame, as the platform
+// draws it: the edge runs through the title's middle (the title's upper half
+// above it), broken behind the title, and the rows below the title, where
+// the box's first control starts, are clear of its text.
+TEST_F(ScreenTest, AGroupBoxTitleStandsOnTheTopEdgeOfItsFrame) {
+    x.start_sample(dir.path() / "state", log);
+    settle();
+    auto shot = x.screenshot(dir.path() / "group.png");
+    RECT group = on_screen("IDC_GROUP");
+    auto dark = [&](int px, int py) { return shot.at(px, py, 0) < 90 && shot.at(px, py, 1) < 90 && shot.at(px, py, 2) < 90; };
+    auto dark_in = [&](int left, int right, int top, int bottom) {
+        int n = 0;
+        for (int py = top; py < bottom; ++py) {
+            for (int px = left; px < right; ++px) n += dark(px, py);
+        }
+        return n;
+    };
+    // The edge: its shadow line, found right of the title.
+    int edge = -1;
+    for (int py = group.top; py < group.top + 16 && edge < 0; ++py) {
+        if (shot.at(group.right - 6, py, 0) < 170) edge = py;
+    }
+    ASSERT_GE(edge, group.top + 3) << "no top edge near the box's top";
+    EXPECT_LE(edge, group.top + 9);
+    // "Direction": its upper half above the edge, none of it below the title's line.
+    EXPECT_GT(dark_in(group.left + 4, group.left + 70, group.top, edge), 10);
+    EXPECT_EQ(dark_in(group.left + 4, group.left + 70, group.top + 14, group.top + 19), 0);
+    // Behind the title the edge is broken: the shadow line's colour leaves off there.
+    int edge_pixels = 0;
+    for (int px = group.left + 10; px < group.left + 50; ++px) {
+        edge_pixels += shot.at(px, edge, 0) == shot.at(group.right - 6, edge, 0) && !dark(px, edge);
+    }
+    EXPECT_LT(edge_pixels, 10);
+    x.xdotool("key Escape");
+    EXPECT_EQ(x.wait_sample(), 0);
+}
+
+// An owner-drawn caption drawn without DT_NOPREFIX shows its '&' as the
+// platform shows it: not as a character but as the line under the next one.
+// The sample's button says "&Drawn": its text is as wide as "Drawn" and has
+// a line under the D, one row of dark pixels below the letters.
+TEST_F(ScreenTest, AnOwnerDrawnCaptionUnderlinesTheLetterAfterItsAmpersand) {
+    x.start_sample(dir.path() / "state", log);
+    settle();
+    auto shot = x.screenshot(dir.path() / "drawn.png");
+    RECT button = on_screen("IDC_DRAWN");
+    auto dark = [&](int px, int py) { return shot.at(px, py, 0) < 60 && shot.at(px, py, 1) < 60 && shot.at(px, py, 2) < 60; };
+    int first = button.right, last = button.left, bottom = button.top;
+    std::vector<int> per_row(static_cast<std::size_t>(button.bottom - button.top), 0);
+    for (int py = button.top + 3; py < button.bottom - 3; ++py) {
+        for (int px = button.left + 3; px < button.right - 3; ++px) {
+            if (!dark(px, py)) continue;
+            first = std::min(first, px);
+            last = std::max(last, px);
+            bottom = std::max(bottom, py);
+            ++per_row[static_cast<std::size_t>(py - button.top)];
+        }
+    }
+    ASSERT_LT(first, last) << "the button shows no caption";
+    EXPECT_LT(last - first + 1, 41) << "the caption is wider than \"Drawn\": its '&' is shown";
+    // The underline: the caption's lowest dark row, a short run under the D only.
+    const int line = per_row[static_cast<std::size_t>(bottom - button.top)];
+    EXPECT_GE(line, 4);
+    EXPECT_LE(line, 12);
+    x.xdotool("key Escape");
+    EXPECT_EQ(x.wait_sample(), 0);
+}
+
 // The focus cue: the dotted frame of the platform's focus rectangle, every
 // other pixel inverted on the face, drawn for the core's focus only: a push
 // button's 3 pixels inside its edge, a check box's around its text.

@@ -158,7 +158,7 @@ TEST_F(SampleTest, TheOwnerDrawnButtonPaintsIntoItsSurfaceAndRepaintsOnlyWhenCha
     EXPECT_EQ(s.at(0, 0), GetSysColor(COLOR_BTNHIGHLIGHT));
     EXPECT_EQ(s.at(s.width / 2, s.height / 2), GetSysColor(COLOR_BTNFACE));
     ASSERT_EQ(s.texts.size(), 1u);
-    EXPECT_EQ(s.texts[0].text, "Drawn");
+    EXPECT_EQ(s.texts[0].text, "&Drawn");
     auto paints = [&] {
         auto record = ui.take_record();
         return std::count_if(record.begin(), record.end(), [](const MessageRecord& r) { return r.message == WM_PAINT; });
