@@ -40,6 +40,7 @@ constexpr DWORD kLamp = SS_ICON | SS_CENTERIMAGE;
 constexpr DWORD kCombo = CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
 
 // The controls of input bit n and of output bit n (n is a literal, for the names).
+// Each bit's number stands centred over its lamp or its check box.
 #define VORPAN_BIT_CONTROLS(n)                                                                                     \
     ControlTemplate{"IDC_DI_BIT_LABEL" #n, IDC_DI_BIT_LABEL0 + n, ControlClass::Static, #n, SS_CENTER, 0,         \
                     kLampX[n % 8], kLampLabelY[n / 8], 20, 8},                                                     \
@@ -49,7 +50,8 @@ constexpr DWORD kCombo = CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
                         0, kLampX[n % 8], kLampY[n / 8], 20, 20},                                                  \
         ControlTemplate{"IDC_DO_BIT" #n, IDC_DO_BIT0 + n, ControlClass::Button, "", BS_AUTOCHECKBOX | WS_TABSTOP, \
                         0, kBoxX[n % 8], kBoxY[n / 8], 9, 9},                                                      \
-        ControlTemplate{"", IDC_STATIC, ControlClass::Static, #n, SS_LEFT, 0, kBoxX[n % 8], kBoxLabelY[n / 8], 12, 8}
+        ControlTemplate{"", IDC_STATIC, ControlClass::Static, #n, SS_CENTER, 0, kBoxX[n % 8] - 3, kBoxLabelY[n / 8], \
+                        15, 8}
 
 constexpr ControlTemplate kControls[] = {
     {"IDC_CARD_TREE", IDC_CARD_TREE, ControlClass::TreeView, "",
