@@ -25,18 +25,19 @@ constexpr std::string_view kFont = "MS Shell Dlg";
 
 constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
 
-// The banner across the top, the three navigation buttons in a row below it.
+// The banner across the top, the three navigation buttons in a row below it,
+// each wide enough for its icon and caption with a margin on both sides.
 constexpr ControlTemplate kMainControls[] = {
-    {"IDC_PICTURE", IDC_PICTURE, ControlClass::Static, "", SS_BITMAP, 0, 43, 7, 187, 69},
-    {"IDC_CONFIGURATION", IDC_CONFIGURATION, ControlClass::Button, "Configuration", kButton, 0, 7, 84, 84, 30},
-    {"IDC_BASIC_OPERATION", IDC_BASIC_OPERATION, ControlClass::Button, "Basic Operation", kButton, 0, 95, 84, 84, 30},
-    {"IDC_INTERPOLATION", IDC_INTERPOLATION, ControlClass::Button, "Interpolation", kButton, 0, 183, 84, 84, 30},
+    {"IDC_PICTURE", IDC_PICTURE, ControlClass::Static, "", SS_BITMAP, 0, 52, 7, 187, 69},
+    {"IDC_CONFIGURATION", IDC_CONFIGURATION, ControlClass::Button, "Configuration", kButton, 0, 7, 84, 90, 30},
+    {"IDC_BASIC_OPERATION", IDC_BASIC_OPERATION, ControlClass::Button, "Basic Operation", kButton, 0, 101, 84, 90, 30},
+    {"IDC_INTERPOLATION", IDC_INTERPOLATION, ControlClass::Button, "Interpolation", kButton, 0, 195, 84, 90, 30},
 };
 
 constexpr DWORD kDialogStyle = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 constexpr DialogTemplate kDialogs[] = {
-    {static_cast<int>(IDD_TAVRO_MOVRA_DIALOG), "IDD_TAVRO_MOVRA_DIALOG", kCaption, kDialogStyle, 0, 0, 0, 274, 121,
+    {static_cast<int>(IDD_TAVRO_MOVRA_DIALOG), "IDD_TAVRO_MOVRA_DIALOG", kCaption, kDialogStyle, 0, 0, 0, 292, 121,
      kFont, 8, kMainControls},
 };
 

@@ -19,11 +19,11 @@ count_pixels
 [ "$face" -gt 30000 ] || { echo "the main window is not on the screen" >&2; exit 1; }
 [ "$shaded" -gt 3000 ] || { echo "the three shaded buttons are not on the screen" >&2; exit 1; }
 
-# The banner bitmap (280 x 112) at the picture static's top left, 65 x 11
-# pixels into the client (43 x 7 dialog units): its navy ground fills about
+# The banner bitmap (280 x 112) at the picture static's top left, 78 x 11
+# pixels into the client (52 x 7 dialog units): its navy ground fills about
 # half of it, its top left pixel among them.
 eval "$(DISPLAY=$display xdotool search --name "^${caption}\$" getwindowgeometry --shell)"
-left=$((X + 65)) top=$((Y + 11))
+left=$((X + 78)) top=$((Y + 11))
 navy=$(convert "$png" -crop "280x112+${left}+${top}" +repage -fill black +opaque 'rgb(24,40,88)' \
   -fill white -opaque 'rgb(24,40,88)' -format '%[fx:int(mean*w*h)]' info:)
 corner=$(convert "$png" -format "%[pixel:p{${left},${top}}]" info:)
