@@ -20,6 +20,11 @@ std::array<std::atomic<int>, kSlots> trigger_types = {kDefaultTriggerType, kDefa
                                                      kDefaultTriggerType, kDefaultTriggerType};
 
 std::array<SlotRecord, kSlots> records;
+// Destroyed before the records (see slot_records_gone).
+bool records_gone = false;
+struct RecordsGone {
+    ~RecordsGone() { records_gone = true; }
+} records_sentinel;
 
 // Type t's enable mask is at 0x7008 + 2t, its clear register just after it.
 std::uint16_t enable_port(int type) { return static_cast<std::uint16_t>(kPortEnable0 + 2 * type); }
@@ -33,6 +38,7 @@ void set_bit(std::uint16_t port, BYTE bit, bool on) {
 }  // namespace
 
 SlotRecord* slot_record(BYTE slot) { return slot < kSlots ? &records[slot] : nullptr; }
+bool slot_records_gone() { return records_gone; }
 
 HANDLE open_slot_event(SlotRecord& record, BYTE slot) {
     char name[32];

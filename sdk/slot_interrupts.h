@@ -45,6 +45,9 @@ struct SlotRecord {
 
 // The record of a slot 0 to 7; nullptr for every other slot.
 SlotRecord* slot_record(BYTE slot);
+// True once the library's static destructors have run (the process is
+// ending): detach then runs after them and must not touch the records.
+bool slot_records_gone();
 
 // With the record locked: opens "VAM_SLOT_EVENT_<slot>" for waiting and
 // stores it; on failure stores nothing, sets VAM_ERR_CREATE_EVENT and

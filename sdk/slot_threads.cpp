@@ -38,6 +38,12 @@ thread_local SlotThread* current_slot_thread = nullptr;
 // Stopped threads nobody waited for, with their ids.
 std::mutex unjoined_lock;
 std::vector<std::pair<HANDLE, DWORD>> unjoined;
+// Destroyed before the two above: at the process's end detach runs after the
+// library's static destructors, and then finds nothing left to stop.
+bool unjoined_gone = false;
+struct UnjoinedGone {
+    ~UnjoinedGone() { unjoined_gone = true; }
+} unjoined_sentinel;
 
 DWORD slot_thread(LPVOID parameter) {
     const std::unique_ptr<std::shared_ptr<SlotThread>> owned(static_cast<std::shared_ptr<SlotThread>*>(parameter));
@@ -102,11 +108,17 @@ bool wait_for(HANDLE thread, DWORD id) {
 // have ended by now are closed.
 void keep_unjoined(HANDLE thread, DWORD id) {
     std::lock_guard lock(unjoined_lock);
-    std::erase_if(unjoined, [](const std::pair<HANDLE, DWORD>& t) {
-        if (WaitForSingleObject(t.first, 0) != WAIT_OBJECT_0) return false;
-        CloseHandle(t.first);
-        return true;
-    });
+    // Plain loops here: the standard algorithms used before left a unique
+    // symbol in the library, which then could never be unloaded.
+    std::size_t kept = 0;
+    for (const auto& t : unjoined) {
+        if (WaitForSingleObject(t.first, 0) == WAIT_OBJECT_0) {
+            CloseHandle(t.first);
+        } else {
+            unjoined[kept++] = t;
+        }
+    }
+    unjoined.resize(kept);
     unjoined.emplace_back(thread, id);
 }
 
@@ -126,7 +138,7 @@ void join_unjoined() {
         }
     }
     std::lock_guard lock(unjoined_lock);
-    unjoined.insert(unjoined.end(), left.begin(), left.end());
+    for (const auto& t : left) unjoined.push_back(t);
 }
 
 // Waits for the thread to return (unless it is the caller, inside its own
@@ -148,6 +160,7 @@ void finish(SlotRecord& record, Stopped stopped, DWORD thread_id) {
 }  // namespace
 
 void stop_slot_threads() {
+    if (unjoined_gone || slot_records_gone()) return;
     for (BYTE slot = 0; slot < kSlots; ++slot) {
         SlotRecord& record = *slot_record(slot);
         Stopped stopped;
