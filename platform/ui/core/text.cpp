@@ -27,12 +27,12 @@ std::string vformat(const char* format, va_list args) {
 
 namespace {
 
-// One conversion of a UTF-16 format: the spec's characters narrowed (they
+// One conversion of a UTF-16 format: the directive's characters narrowed (they
 // are ASCII), the argument taken by its length and conversion.
-std::string format_one(const std::string& spec, char conversion, char length, va_list& args) {
+std::string format_one(const std::string& directive, char conversion, char length, va_list& args) {
     char buffer[512];
     auto print = [&](auto value) {
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+        std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
         return std::string(buffer);
     };
     switch (conversion) {
@@ -64,13 +64,13 @@ std::u16string vformat(const char16_t* format, va_list args) {
             out += *p;
             continue;
         }
-        std::string spec = "%";
+        std::string directive = "%";
         ++p;
         while (*p != 0 && std::u16string_view(u"-+ #0123456789.*").find(*p) != std::u16string_view::npos) {
             if (*p == '*') {
-                spec += std::to_string(va_arg(ap, int));
+                directive += std::to_string(va_arg(ap, int));
             } else {
-                spec += static_cast<char>(*p);
+                directive += static_cast<char>(*p);
             }
             ++p;
         }
@@ -80,8 +80,8 @@ std::u16string vformat(const char16_t* format, va_list args) {
             if (*p == '4') length = 'L';  // %I64d
             ++p;
         }
-        if (length == 'l') spec += 'l';
-        if (length == 'L') spec += "ll";
+        if (length == 'l') directive += 'l';
+        if (length == 'L') directive += "ll";
         char16_t c = *p;
         if (c == 0) break;
         if (c == '%') {
@@ -98,7 +98,7 @@ std::u16string vformat(const char16_t* format, va_list args) {
                 text = std::u16string(1, static_cast<char16_t>(va_arg(ap, int)));
             }
             // Width and precision count UTF-16 units: pad the text ourselves.
-            std::string narrow = spec.substr(1);
+            std::string narrow = directive.substr(1);
             bool left = narrow.find('-') != std::string::npos;
             std::size_t dot = narrow.find('.');
             std::string width_part = narrow.substr(0, dot);
@@ -110,7 +110,7 @@ std::u16string vformat(const char16_t* format, va_list args) {
             std::u16string pad(width > text.size() ? width - text.size() : 0, u' ');
             out += left ? text + pad : pad + text;
         } else {
-            std::string piece = format_one(spec + static_cast<char>(c), static_cast<char>(c), length, ap);
+            std::string piece = format_one(directive + static_cast<char>(c), static_cast<char>(c), length, ap);
             out.append(piece.begin(), piece.end());
         }
     }
