@@ -23,6 +23,10 @@ int tree_depth(const TreeItem* item) {
     return depth - 1;  // the invisible root has no parent
 }
 
+int tree_button_left(const Window& w, const TreeItem* item) {
+    return tree_depth(item) * kTreeIndent + ((w.style & TVS_LINESATROOT) != 0 ? 0 : -kTreeIndent);
+}
+
 TreeItem* tree_insert(Window& w, HTREEITEM parent, HTREEITEM after, std::string text, int image, int selected_image,
                       LPARAM data) {
     TreeState& t = tree_of(w);
@@ -161,7 +165,7 @@ void click(Window& w, POINT p, bool double_click) {
     int row = p.y / kTreeRowHeight + t.first_visible;
     if (p.y < 0 || row < 0 || row >= static_cast<int>(rows.size())) return;
     TreeItem* item = rows[static_cast<std::size_t>(row)];
-    int button_left = tree_depth(item) * kTreeIndent + ((still->style & TVS_LINESATROOT) != 0 ? 0 : -kTreeIndent);
+    int button_left = tree_button_left(*still, item);
     bool on_button = !item->children.empty() && p.x >= button_left && p.x < button_left + kTreeIndent;
     if (on_button) {
         tree_expand(*still, item, TVE_TOGGLE);

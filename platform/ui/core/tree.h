@@ -21,6 +21,8 @@ bool tree_select(Window& w, TreeItem* item, UINT action);
 bool tree_expand(Window& w, TreeItem* item, UINT code);
 std::vector<TreeItem*> tree_visible(Window& w);
 int tree_depth(const TreeItem* item);
+// The left edge of an item's button (kTreeIndent wide) in its row.
+int tree_button_left(const Window& w, const TreeItem* item);
 TreeItem* tree_item(HTREEITEM handle);
 inline HTREEITEM tree_handle(TreeItem* item) { return reinterpret_cast<HTREEITEM>(item); }
 

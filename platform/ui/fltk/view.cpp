@@ -417,8 +417,7 @@ private:
             auto at = std::find(rows.begin(), rows.end(), core_item);
             if (at == rows.end()) return;
             int row = static_cast<int>(at - rows.begin()) - tree_of(*w).first_visible;
-            int left = tree_depth(core_item) * kTreeIndent - ((w->style & TVS_LINESATROOT) != 0 ? 0 : kTreeIndent);
-            input::click_at(h, POINT{left + kTreeIndent / 2, row * kTreeRowHeight + kTreeRowHeight / 2});
+            input::click_at(h, POINT{tree_button_left(*w, core_item) + kTreeIndent / 2, row * kTreeRowHeight + kTreeRowHeight / 2});
             return;
         }
         input::click_item(h, tree_handle(core_item));
