@@ -59,6 +59,9 @@ protected:
         x.xdotool("mousemove " + at(POINT{r.left + 85, r.top + 11 + row * 21}) + " click 1");
     }
     void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+    // Waits for the sample to end and compares the notification lines it
+    // wrote with those of the same steps run headless.
+    void expect_same_as_headless(const std::function<void(TestDriver&)>& steps);
 };
 
 TEST_F(ScreenTest, TheSampleDialogShowsItsControlsByPixels) {
@@ -291,6 +294,17 @@ std::vector<std::string> headless_lines(const std::function<void(TestDriver&)>& 
     return lines;
 }
 
+void ScreenTest::expect_same_as_headless(const std::function<void(TestDriver&)>& steps) {
+    ASSERT_EQ(x.wait_sample(), 0);
+    std::vector<std::string> real = lines_of(log);
+    std::vector<std::string> headless = headless_lines(steps);
+    // The real run ends with its end code; the headless one read it back.
+    ASSERT_FALSE(real.empty());
+    EXPECT_EQ(real.back(), "end IDD_SAMPLE 2");
+    real.pop_back();
+    EXPECT_EQ(real, headless);
+}
+
 TEST(WithoutADisplay, TheProgramSaysItNeedsOneAndEndsWithAFailure) {
     const char* bin = std::getenv("TAVRO_BIN");
     std::string program = std::string(bin == nullptr ? "." : bin) + "/tavro_ui_sample_app";
@@ -312,21 +326,13 @@ TEST_F(ScreenTest, RealInputRaisesTheSameNotificationsAsTheHeadlessRun) {
     x.xdotool("key Down Return");
     settle();
     x.xdotool("key Escape");
-    ASSERT_EQ(x.wait_sample(), 0);
-    std::vector<std::string> real = lines_of(log);
-
     // The same steps headless.
-    std::vector<std::string> headless = headless_lines([](TestDriver& ui) {
+    expect_same_as_headless([](TestDriver& ui) {
         ui.click("IDC_ENABLE");
         ui.type_into("IDC_COUNT", "7");
         ui.choose("IDC_MODE", 0);
         ui.escape();
     });
-    // The real run ends with its end code; the headless one read it back.
-    ASSERT_FALSE(real.empty());
-    EXPECT_EQ(real.back(), "end IDD_SAMPLE 2");
-    real.pop_back();
-    EXPECT_EQ(real, headless);
 }
 
 // A click on a tree row selects that item in the core (TVN_SELCHANGING,
@@ -344,9 +350,7 @@ TEST_F(ScreenTest, AClickOnATreeRowSelectsItAndFocusesTheTree) {
     x.xdotool("key Tab space");
     settle();
     x.xdotool("key Escape");
-    ASSERT_EQ(x.wait_sample(), 0);
-    std::vector<std::string> real = lines_of(log);
-    std::vector<std::string> headless = headless_lines([](TestDriver& ui) {
+    expect_same_as_headless([](TestDriver& ui) {
         ui.click("IDC_ENABLE");
         ui.click_item("IDC_TREE", {"Card 1", "Y axis"});
         ui.key(VK_UP);
@@ -357,10 +361,6 @@ TEST_F(ScreenTest, AClickOnATreeRowSelectsItAndFocusesTheTree) {
         ui.space();
         ui.escape();
     });
-    ASSERT_FALSE(real.empty());
-    EXPECT_EQ(real.back(), "end IDD_SAMPLE 2");
-    real.pop_back();
-    EXPECT_EQ(real, headless);
 }
 
 // A click on a row's button is the core's click on the item's button: the
@@ -383,9 +383,7 @@ TEST_F(ScreenTest, AClickOnARowsButtonClosesOrOpensItAndFocusesTheTree) {
     x.xdotool("key Down Tab space");  // X axis, then Start
     settle();
     x.xdotool("key Escape");
-    ASSERT_EQ(x.wait_sample(), 0);
-    std::vector<std::string> real = lines_of(log);
-    std::vector<std::string> headless = headless_lines([](TestDriver& ui) {
+    expect_same_as_headless([](TestDriver& ui) {
         // The core's click on Card 1's button, at the core's own geometry.
         auto click_button = [&ui] {
             ui.call([&ui] { input::click_at(ui.hwnd("IDC_TREE"), POINT{kTreeIndent / 2, kTreeRowHeight / 2}); });
@@ -403,10 +401,6 @@ TEST_F(ScreenTest, AClickOnARowsButtonClosesOrOpensItAndFocusesTheTree) {
         ui.space();
         ui.escape();
     });
-    ASSERT_FALSE(real.empty());
-    EXPECT_EQ(real.back(), "end IDD_SAMPLE 2");
-    real.pop_back();
-    EXPECT_EQ(real, headless);
 }
 
 }  // namespace
