@@ -82,6 +82,12 @@ protected:
         }
     }
     Counts counts() const { return Counts{fltk::View::draws(), fltk::View::flushes(), view->redraws()}; }
+    void expect_nothing_drawn_since(const Counts& before) const {
+        Counts after = counts();
+        EXPECT_EQ(after.draws, before.draws);
+        EXPECT_EQ(after.flushes, before.flushes);
+        EXPECT_EQ(after.redraws, before.redraws);
+    }
     int timer_messages() {
         int n = 0;
         for (const auto& r : ui->take_record()) n += r.message == WM_TIMER ? 1 : 0;
@@ -103,10 +109,7 @@ TEST_F(RealWindowRedraws, ATickThatChangesNothingRedrawsNothing) {
     pump();
     EXPECT_EQ(timer_messages(), 3);
     EXPECT_EQ(ui->text("IDC_READOUT1"), "0");
-    Counts after = counts();
-    EXPECT_EQ(after.draws, before.draws);
-    EXPECT_EQ(after.flushes, before.flushes);
-    EXPECT_EQ(after.redraws, before.redraws);
+    expect_nothing_drawn_since(before);
 }
 
 TEST_F(RealWindowRedraws, ATickThatRewritesTheSameTextsRedrawsNothing) {
@@ -119,10 +122,7 @@ TEST_F(RealWindowRedraws, ATickThatRewritesTheSameTextsRedrawsNothing) {
     for (const auto& r : ui->take_record()) writes += r.message == WM_SETTEXT ? 1 : 0;
     EXPECT_EQ(writes, 3);
     EXPECT_EQ(ui->text("IDC_READOUT1"), "1");
-    Counts after = counts();
-    EXPECT_EQ(after.draws, before.draws);
-    EXPECT_EQ(after.flushes, before.flushes);
-    EXPECT_EQ(after.redraws, before.redraws);
+    expect_nothing_drawn_since(before);
 }
 
 // A program that rewrites the bits of the palette picture a bitmap static
