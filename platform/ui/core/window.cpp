@@ -2,7 +2,7 @@
 // handling, enabling, showing, focus moves and dialog navigation.
 #include <algorithm>
 #include <stdexcept>
-#include <tuple>
+#include <utility>
 
 #include "platform/ui/core/state.h"
 #include "platform/ui/core/text_param.h"
@@ -147,6 +147,8 @@ std::pair<std::size_t, std::size_t> group_of(const std::vector<Window*>& all, st
     return {first, last};
 }
 
+bool is_auto_radio(const Window& w) { return w.kind == Kind::Button && w.button_type() == BS_AUTORADIOBUTTON; }
+
 }  // namespace
 
 Window* next_tab_item(Window& dialog, Window* from, bool previous) {
@@ -161,19 +163,15 @@ Window* next_tab_item(Window& dialog, Window* from, bool previous) {
         start = previous ? 0 : n - 1;
     }
     // Tab and Shift+Tab leave the radio group they start in.
-    std::size_t own_first = n, own_last = n;
-    if (it != all.end() && from->kind == Kind::Button && from->button_type() == BS_AUTORADIOBUTTON) {
-        std::tie(own_first, own_last) = group_of(all, start);
-    }
+    const bool from_radio = it != all.end() && is_auto_radio(*from);
+    const auto [own_first, own_last] = from_radio ? group_of(all, start) : std::pair<std::size_t, std::size_t>{n, n};
     for (std::size_t step = 1; step <= n; ++step) {
         std::size_t i = previous ? (start + n - step) % n : (start + step) % n;
         if (!is_tab_stop(*all[i])) continue;
-        if (own_first != n && i >= own_first && i <= own_last && all[i]->kind == Kind::Button &&
-            all[i]->button_type() == BS_AUTORADIOBUTTON) {
-            continue;
-        }
+        const bool radio = is_auto_radio(*all[i]);
+        if (radio && from_radio && i >= own_first && i <= own_last) continue;
         // In a radio group the Tab lands on the checked button.
-        if (all[i]->kind == Kind::Button && all[i]->button_type() == BS_AUTORADIOBUTTON) {
+        if (radio) {
             auto [first, last] = group_of(all, i);
             for (std::size_t k = first; k <= last; ++k) {
                 if (all[k]->check == BST_CHECKED && takes_input(*all[k])) return all[k];
