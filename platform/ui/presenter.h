@@ -68,6 +68,9 @@ void choose(HWND combo, int index);
 // A click on a tree item, and on the button that opens or closes it.
 void click_item(HWND tree, HTREEITEM item);
 void toggle_item(HWND tree, HTREEITEM item);
+// A click on the place of an item's button: the tree takes the focus and the
+// item opens or closes.
+void click_button(HWND tree, HTREEITEM item);
 // Text pasted from the clipboard into an edit (not filtered by ES_NUMBER).
 void paste(HWND edit, std::string_view utf8);
 // The close box of a top-level window.

@@ -1,5 +1,8 @@
 // User input, queued as the platform queues it: what a test injects and what
 // a real window raises.
+#include <algorithm>
+#include <optional>
+
 #include "platform/ui/core/edit_text.h"
 #include "platform/ui/core/state.h"
 #include "platform/ui/core/tree.h"
@@ -30,6 +33,15 @@ void move_cursor(HWND hwnd, POINT client) {
         Desktop::get().post(MSG{hovered->handle(), WM_MOUSELEAVE, 0, 0, 0, {0, 0}});
     }
     hovered = w;
+}
+
+// The row of a tree's item counted from the first row shown (none when the
+// item is inside a closed one).
+std::optional<int> shown_row(Window& tree, TreeItem* item) {
+    auto rows = tree_visible(tree);
+    auto it = std::find(rows.begin(), rows.end(), item);
+    if (it == rows.end()) return std::nullopt;
+    return static_cast<int>(it - rows.begin()) - tree_of(tree).first_visible;
 }
 
 }  // namespace
@@ -92,12 +104,18 @@ void choose(HWND combo, int index) {
 void click_item(HWND tree, HTREEITEM item) {
     Window* w = window(tree);
     if (w == nullptr) return;
-    auto rows = tree_visible(*w);
-    auto it = std::find(rows.begin(), rows.end(), tree_item(item));
-    if (it == rows.end()) return;
-    int row = static_cast<int>(it - rows.begin()) - tree_of(*w).first_visible;
-    int depth = tree_depth(*it) + ((w->style & TVS_LINESATROOT) != 0 ? 1 : 0);
-    click_at(tree, POINT{depth * kTreeIndent + 8, row * kTreeRowHeight + kTreeRowHeight / 2});
+    std::optional<int> row = shown_row(*w, tree_item(item));
+    if (!row) return;
+    int depth = tree_depth(tree_item(item)) + ((w->style & TVS_LINESATROOT) != 0 ? 1 : 0);
+    click_at(tree, POINT{depth * kTreeIndent + 8, *row * kTreeRowHeight + kTreeRowHeight / 2});
+}
+
+void click_button(HWND tree, HTREEITEM item) {
+    Window* w = window(tree);
+    if (w == nullptr) return;
+    std::optional<int> row = shown_row(*w, tree_item(item));
+    if (!row) return;
+    click_at(tree, POINT{tree_button_left(*w, tree_item(item)) + kTreeIndent / 2, *row * kTreeRowHeight + kTreeRowHeight / 2});
 }
 
 void toggle_item(HWND tree, HTREEITEM item) { post(tree, kToggleItem, 0, reinterpret_cast<LPARAM>(item)); }

@@ -413,11 +413,7 @@ private:
         if (item->event_on_collapse_icon(prefs())) {
             // The core's click on the item's button: the focus, and the
             // item opens or closes.
-            auto rows = tree_visible(*w);
-            auto at = std::find(rows.begin(), rows.end(), core_item);
-            if (at == rows.end()) return;
-            int row = static_cast<int>(at - rows.begin()) - tree_of(*w).first_visible;
-            input::click_at(h, POINT{tree_button_left(*w, core_item) + kTreeIndent / 2, row * kTreeRowHeight + kTreeRowHeight / 2});
+            input::click_button(h, tree_handle(core_item));
             return;
         }
         input::click_item(h, tree_handle(core_item));
