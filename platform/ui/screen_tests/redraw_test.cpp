@@ -135,7 +135,7 @@ TEST_F(RealWindowRedraws, AnInvalidatedBitmapStaticShowsTheNewBitsOfItsPicture) 
     POINT top{picture.parent->rect.left + picture.rect.left + 4, picture.parent->rect.top + picture.rect.top + 4};
     auto colour_at_top = [&](const char* png) {
         auto shot = x.screenshot(dir.path() / png);
-        return RGB(shot.at(top.x, top.y, 0), shot.at(top.x, top.y, 1), shot.at(top.x, top.y, 2));
+        return shot.colour(top.x, top.y);
     };
     ASSERT_EQ(colour_at_top("before.png"), kPictureTop);
     Counts before = counts();
@@ -207,7 +207,7 @@ TEST_F(RealWindowRedraws, AFocusedOwnerDrawnButtonShowsOnlyTheCueItsProgramDrew)
             if (!band) continue;
             int sx = origin.x + x0, sy = origin.y + y;
             ++compared;
-            different += RGB(shot.at(sx, sy, 0), shot.at(sx, sy, 1), shot.at(sx, sy, 2)) != drawn.at(x0, y);
+            different += shot.colour(sx, sy) != drawn.at(x0, y);
         }
     }
     EXPECT_GT(compared, 400);
@@ -269,7 +269,7 @@ TEST_F(RealWindowRedraws, ASelectedRowsPictureShowsTheRowThroughItsTransparentPi
     auto picture_at = [&](Fl_Tree_Item* item, int px, int py) {
         int left = window->x() + item->label_x() + tree->usericonmarginleft();
         int top = window->y() + item->y() + item->h() / 2 - item->usericon()->h() / 2;
-        return RGB(shot.at(left + px, top + py, 0), shot.at(left + px, top + py, 1), shot.at(left + px, top + py, 2));
+        return shot.colour(left + px, top + py);
     };
     COLORREF ground = picture_at(plain, 0, 0);  // the axis picture's top row is transparent
     COLORREF highlight = picture_at(selected, 16 + 1, 8);  // between the picture and the text

@@ -80,14 +80,11 @@ TEST_F(ScreenTest, TheSampleDialogShowsItsControlsByPixels) {
     // in its first colour, the bottom half in its second (rows stored bottom
     // first), the dialog's face beside it.
     RECT picture = on_screen("IDC_PICTURE");
-    auto rgb_at = [&](int px, int py) {
-        return RGB(shot.at(px, py, 0), shot.at(px, py, 1), shot.at(px, py, 2));
-    };
     auto dark_columns = [&](RECT r) {
         int first = r.right, last = r.left - 1;
         for (int py = r.top; py < r.bottom; ++py) {
             for (int px = r.left; px < r.right; ++px) {
-                if (shot.at(px, py, 0) < 100 && shot.at(px, py, 1) < 100 && shot.at(px, py, 2) < 100) {
+                if (shot.dark(px, py, 100)) {
                     first = std::min(first, px);
                     last = std::max(last, px);
                 }
@@ -95,11 +92,11 @@ TEST_F(ScreenTest, TheSampleDialogShowsItsControlsByPixels) {
         }
         return std::make_pair(first, last);
     };
-    EXPECT_EQ(rgb_at(picture.left + 4, picture.top + 4), kPictureTop);
-    EXPECT_EQ(rgb_at(picture.left + kPictureWidth - 4, picture.top + kPictureHeight / 2 - 2), kPictureTop);
-    EXPECT_EQ(rgb_at(picture.left + 4, picture.top + kPictureHeight - 4), kPictureBottom);
-    EXPECT_EQ(rgb_at(picture.left + kPictureWidth - 4, picture.top + kPictureHeight / 2 + 2), kPictureBottom);
-    EXPECT_EQ(rgb_at(picture.left + kPictureWidth + 4, picture.top + 4), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(shot.colour(picture.left + 4, picture.top + 4), kPictureTop);
+    EXPECT_EQ(shot.colour(picture.left + kPictureWidth - 4, picture.top + kPictureHeight / 2 - 2), kPictureTop);
+    EXPECT_EQ(shot.colour(picture.left + 4, picture.top + kPictureHeight - 4), kPictureBottom);
+    EXPECT_EQ(shot.colour(picture.left + kPictureWidth - 4, picture.top + kPictureHeight / 2 + 2), kPictureBottom);
+    EXPECT_EQ(shot.colour(picture.left + kPictureWidth + 4, picture.top + 4), GetSysColor(COLOR_BTNFACE));
     // The disabled edit is greyed, the enabled one white inside.
     RECT name = on_screen("IDC_NAME"), count = on_screen("IDC_COUNT");
     int y = (name.top + name.bottom) / 2;
@@ -153,7 +150,7 @@ TEST_F(ScreenTest, AGroupBoxTitleStandsOnTheTopEdgeOfItsFrame) {
     settle();
     auto shot = x.screenshot(dir.path() / "group.png");
     RECT group = on_screen("IDC_GROUP");
-    auto dark = [&](int px, int py) { return shot.at(px, py, 0) < 90 && shot.at(px, py, 1) < 90 && shot.at(px, py, 2) < 90; };
+    auto dark = [&](int px, int py) { return shot.dark(px, py, 90); };
     auto dark_in = [&](int left, int right, int top, int bottom) {
         int n = 0;
         for (int py = top; py < bottom; ++py) {
@@ -190,12 +187,11 @@ TEST_F(ScreenTest, AnOwnerDrawnCaptionUnderlinesTheLetterAfterItsAmpersand) {
     settle();
     auto shot = x.screenshot(dir.path() / "drawn.png");
     RECT button = on_screen("IDC_DRAWN");
-    auto dark = [&](int px, int py) { return shot.at(px, py, 0) < 60 && shot.at(px, py, 1) < 60 && shot.at(px, py, 2) < 60; };
     int first = button.right, last = button.left, bottom = button.top;
     std::vector<int> per_row(static_cast<std::size_t>(button.bottom - button.top), 0);
     for (int py = button.top + 3; py < button.bottom - 3; ++py) {
         for (int px = button.left + 3; px < button.right - 3; ++px) {
-            if (!dark(px, py)) continue;
+            if (!shot.dark(px, py, 60)) continue;
             first = std::min(first, px);
             last = std::max(last, px);
             bottom = std::max(bottom, py);
@@ -220,7 +216,7 @@ TEST_F(ScreenTest, TheFocusedButtonOrCheckBoxShowsTheDottedFocusCue) {
     auto cue_pixels = [&](const XSession::Shot& shot, RECT r) {
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y) {
-            for (int x = r.left; x < r.right; ++x) n += RGB(shot.at(x, y, 0), shot.at(x, y, 1), shot.at(x, y, 2)) == cue;
+            for (int x = r.left; x < r.right; ++x) n += shot.colour(x, y) == cue;
         }
         return n;
     };
@@ -243,7 +239,7 @@ TEST_F(ScreenTest, TheFocusedButtonOrCheckBoxShowsTheDottedFocusCue) {
     for (int x = frame.left; x < frame.right; ++x) {
         bool dot = (x - frame.left) % 2 == 0;
         for (int y : {frame.top, static_cast<int>(frame.bottom) - 1}) {
-            off_pattern += (RGB(on_button.at(x, y, 0), on_button.at(x, y, 1), on_button.at(x, y, 2)) == cue) != dot;
+            off_pattern += (on_button.colour(x, y) == cue) != dot;
         }
     }
     EXPECT_EQ(off_pattern, 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/boot/test_controller.h"
+#include "platform/ui/types.h"
 
 class Fl_Window;
 
@@ -45,6 +46,9 @@ public:
         unsigned char at(int x, int y, int channel) const {
             return rgb[static_cast<std::size_t>((y * width + x) * 3 + channel)];
         }
+        COLORREF colour(int x, int y) const { return RGB(at(x, y, 0), at(x, y, 1), at(x, y, 2)); }
+        // Whether each of the pixel's channels is below `limit`.
+        bool dark(int x, int y, int limit) const { return at(x, y, 0) < limit && at(x, y, 1) < limit && at(x, y, 2) < limit; }
     };
     Shot screenshot(const std::filesystem::path& png);
     // xdotool with the display set.
