@@ -16,6 +16,7 @@
 #include "utilities/motion/basic_operation_dlg.h"
 #include "utilities/motion/motion_api.h"
 #include "utilities/motion/param_store.h"
+#include "utilities/motion/tests/call_log.h"
 #ifdef TAVRO_BENCH_WINDOW
 #include "bench/common/real_window.h"
 #endif
@@ -26,33 +27,6 @@ namespace hw = tavro::hw;
 
 constexpr hw::Nanos kPeriod = hw::milliseconds(100);
 constexpr int kTicks = 100;
-
-// Every call the dialog makes into the motion library, counted.
-long library_calls = 0;
-
-template <class F>
-struct Counting;
-template <class R, class... A>
-struct Counting<R (*)(A...)> {
-    template <class Tag>
-    struct For {
-        static inline R (*real)(A...) = nullptr;
-        static R call(A... a) {
-            ++library_calls;
-            return real(a...);
-        }
-    };
-};
-
-#define COUNT_CALLS(n)                                   \
-    {                                                    \
-        struct Tag;                                      \
-        using C = Counting<decltype(&::n)>::For<Tag>;    \
-        C::real = api.n;                                 \
-        api.n = &C::call;                                \
-    }
-void count_calls(MotionApi& api) { MOVRA_MOTION_CALLS(COUNT_CALLS) }
-#undef COUNT_CALLS
 
 class CDialogApp : public CWinApp {
 public:
@@ -80,7 +54,9 @@ Figures moving_ticks() {
     WORD cards = 0;
     api.tavro_scan(&cards, nullptr);
     api.tavro_open_all();
-    count_calls(api);
+    // Every call the dialog makes into the motion library, logged.
+    movratest::spy_on(api);
+    movratest::call_log().clear();
     Figures f;
     {
         std::optional<ParamStore> store;
@@ -105,7 +81,7 @@ Figures moving_ticks() {
         ui.click("IDC_CONST_VEL");
         ui.click("IDC_FORWARD");
         for (int i = 0; i < 3; ++i) ui.advance(kPeriod);
-        long calls = library_calls;
+        const std::size_t calls = movratest::call_log().size();
 #ifdef TAVRO_BENCH_WINDOW
         benchwindow::settle();
         benchwindow::Ticks t = benchwindow::time_ticks(ui, kPeriod, kTicks);
@@ -117,7 +93,7 @@ Figures moving_ticks() {
         std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         f.seconds_per_tick = spent.count() / kTicks;
 #endif
-        f.calls_per_tick = static_cast<double>(library_calls - calls) / kTicks;
+        f.calls_per_tick = static_cast<double>(movratest::call_log().size() - calls) / kTicks;
         f.moving = dialog->motion.moving == 1;
         ui.click("IDC_STOP");
         ui.advance(kPeriod);
