@@ -67,7 +67,6 @@ void SlotModel::ReadBuiltInKeys() {
                 std::copy(name.begin(), name.end(), by.begin());
             }
         }
-        key.Reset();
     }
 }
 
@@ -122,7 +121,6 @@ void SlotModel::AddDriverKey(int slot) {
         RemoveKey(builtIn, key, name.c_str());
         return;
     }
-    key.Reset();
 }
 
 void SlotModel::DeleteDriverKey(int slot) {
