@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 #include "platform/boot/test_controller.h"
@@ -17,6 +16,7 @@
 #include "utilities/motion/motion_api.h"
 #include "utilities/motion/param_store.h"
 #include "utilities/motion/tests/call_log.h"
+#include "utilities/motion/tests/dialog_app.h"
 #ifdef TAVRO_BENCH_WINDOW
 #include "bench/common/real_window.h"
 #endif
@@ -27,15 +27,6 @@ namespace hw = tavro::hw;
 
 constexpr hw::Nanos kPeriod = hw::milliseconds(100);
 constexpr int kTicks = 100;
-
-class CDialogApp : public CWinApp {
-public:
-    std::function<void()> run;
-    BOOL InitInstance() override {
-        run();
-        return FALSE;
-    }
-};
 
 struct Figures {
     double seconds_per_tick = 0;
@@ -62,7 +53,7 @@ Figures moving_ticks() {
         std::optional<ParamStore> store;
         store.emplace(api, cards);
         std::optional<CBasicOperationDlg> dialog;
-        CDialogApp app;
+        movratest::CDialogApp app;
         app.run = [&] {
             dialog.emplace(*store, 1, 1);
             app.m_pMainWnd = &*dialog;

@@ -13,6 +13,7 @@
 #include "utilities/motion/basic_operation_resource.h"
 #include "utilities/motion/movra_app.h"
 #include "utilities/motion/tests/call_log.h"
+#include "utilities/motion/tests/dialog_app.h"
 #include "utilities/motion/tests/movra_rig.h"
 #include "utilities/motion/tests/unlisted_card_items.h"
 #include "utilities/motion/working_dialogs.h"
@@ -37,15 +38,6 @@ hw::Rig test_rig() {
     text += "[slot.2]\nmodule = \"tavrof\"\n";
     return hw::parse_rig(text, "<basic operation rig>");
 }
-
-class CDialogApp : public CWinApp {
-public:
-    std::function<void()> run;
-    BOOL InitInstance() override {
-        run();
-        return FALSE;
-    }
-};
 
 class BasicOperation : public testing::Test {
 protected:
