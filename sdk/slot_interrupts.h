@@ -39,7 +39,7 @@ struct SlotRecord {
     std::vector<HANDLE> own_events;
     HANDLE thread = nullptr;
     DWORD thread_id = 0;
-    VAM_SLOT_CALLBACK callback = nullptr;
+    // The registration's thread; set while the slot is registered.
     std::shared_ptr<SlotThread> running;
 };
 

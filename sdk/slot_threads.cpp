@@ -77,7 +77,6 @@ struct Stopped {
 Stopped unregister_locked(SlotRecord& record) {
     Stopped stopped{std::move(record.running), record.thread};
     record.thread = nullptr;
-    record.callback = nullptr;
     record.event = nullptr;
     if (stopped.run) {
         stopped.run->stopping = true;
@@ -154,7 +153,7 @@ void finish(SlotRecord& record, Stopped stopped, DWORD thread_id) {
     }
     std::lock_guard lock(record.mutex);
     // A new registration from inside the callback has its own event by now.
-    close_own_events(record, record.callback == nullptr);
+    close_own_events(record, record.running == nullptr);
 }
 
 }  // namespace
@@ -167,7 +166,7 @@ void stop_slot_threads() {
         DWORD id = 0;
         {
             std::lock_guard lock(record.mutex);
-            if (record.callback == nullptr) continue;
+            if (record.running == nullptr) continue;
             id = record.thread_id;
             stopped = unregister_locked(record);
         }
@@ -187,7 +186,7 @@ BOOL vam_RegisterSlotInterrupt(BYTE slot, VAM_SLOT_CALLBACK callback) {
     if (record == nullptr) return fail(VAM_ERR_CREATE_EVENT);
     {
         std::lock_guard lock(record->mutex);
-        if (record->callback != nullptr) return fail(VAM_ERR_SLOT_REGISTERED);
+        if (record->running != nullptr) return fail(VAM_ERR_SLOT_REGISTERED);
         if (callback == nullptr) return fail(VAM_ERR_INVALID_VALUE);
         // Events opened before stay open: the application may have them.
         HANDLE event = open_slot_event(*record, slot);
@@ -206,7 +205,6 @@ BOOL vam_RegisterSlotInterrupt(BYTE slot, VAM_SLOT_CALLBACK callback) {
             close_own_event(*record, event);
             return FALSE;
         }
-        record->callback = callback;
         record->thread = thread;
         record->thread_id = id;
         record->running = std::move(run);
@@ -223,7 +221,7 @@ BOOL vam_UnregisterSlotInterrupt(BYTE slot) {
     DWORD id = 0;
     {
         std::lock_guard lock(record->mutex);
-        if (record->callback == nullptr) return fail(VAM_ERR_SLOT_NOT_REGISTERED);
+        if (record->running == nullptr) return fail(VAM_ERR_SLOT_NOT_REGISTERED);
         id = record->thread_id;
         stopped = unregister_locked(*record);
     }
