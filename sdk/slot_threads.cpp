@@ -71,11 +71,12 @@ DWORD slot_thread(LPVOID parameter) {
 struct Stopped {
     std::shared_ptr<SlotThread> run;
     HANDLE thread = nullptr;
+    DWORD thread_id = 0;
 };
 
 // With the record locked: the slot unregistered, its thread told to stop.
 Stopped unregister_locked(SlotRecord& record) {
-    Stopped stopped{std::move(record.running), record.thread};
+    Stopped stopped{std::move(record.running), record.thread, record.thread_id};
     record.thread = nullptr;
     record.event = nullptr;
     if (stopped.run) {
@@ -143,12 +144,12 @@ void join_unjoined() {
 // Waits for the thread to return (unless it is the caller, inside its own
 // callback, or a slot thread being stopped), then closes the events the SDK
 // opened for the slot.
-void finish(SlotRecord& record, Stopped stopped, DWORD thread_id) {
+void finish(SlotRecord& record, Stopped stopped) {
     if (stopped.thread != nullptr) {
-        if (wait_for(stopped.thread, thread_id)) {
+        if (wait_for(stopped.thread, stopped.thread_id)) {
             CloseHandle(stopped.thread);
         } else {
-            keep_unjoined(stopped.thread, thread_id);
+            keep_unjoined(stopped.thread, stopped.thread_id);
         }
     }
     std::lock_guard lock(record.mutex);
@@ -163,14 +164,12 @@ void stop_slot_threads() {
     for (BYTE slot = 0; slot < kSlots; ++slot) {
         SlotRecord& record = *slot_record(slot);
         Stopped stopped;
-        DWORD id = 0;
         {
             std::lock_guard lock(record.mutex);
             if (record.running == nullptr) continue;
-            id = record.thread_id;
             stopped = unregister_locked(record);
         }
-        finish(record, std::move(stopped), id);
+        finish(record, std::move(stopped));
     }
     join_unjoined();
 }
@@ -218,15 +217,13 @@ BOOL vam_UnregisterSlotInterrupt(BYTE slot) {
     SlotRecord* record = slot_record(slot);
     if (record == nullptr) return fail(VAM_ERR_SLOT_NOT_REGISTERED);
     Stopped stopped;
-    DWORD id = 0;
     {
         std::lock_guard lock(record->mutex);
         if (record->running == nullptr) return fail(VAM_ERR_SLOT_NOT_REGISTERED);
-        id = record->thread_id;
         stopped = unregister_locked(*record);
     }
     vam_EnableSlotInterrupt(slot, 0);
-    finish(*record, std::move(stopped), id);
+    finish(*record, std::move(stopped));
     return TRUE;
 }
 
