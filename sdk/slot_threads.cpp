@@ -10,7 +10,6 @@
 // itself: two callbacks that unregister each other's slots would otherwise
 // wait for each other for ever. Detach waits for every thread that was not
 // waited for, so that none runs the library's code after it.
-#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <utility>
