@@ -44,11 +44,11 @@ HANDLE open_slot_event(SlotRecord& record, BYTE slot) {
     char name[32];
     std::snprintf(name, sizeof name, "VAM_SLOT_EVENT_%u", static_cast<unsigned>(slot));
     HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, name);
+    record.event = event;
     if (event == nullptr) {
         fail(VAM_ERR_CREATE_EVENT);
         return nullptr;
     }
-    record.event = event;
     record.own_events.push_back(event);
     return event;
 }
@@ -102,7 +102,6 @@ BOOL vam_InterruptInitialize(BYTE slot) {
     if (record == nullptr) return fail(VAM_ERR_CREATE_EVENT);
     std::lock_guard lock(record->mutex);
     const bool opened = open_slot_event(*record, slot) != nullptr;
-    if (!opened) record->event = nullptr;
     // The event it replaces stays open (the application may have it) until
     // the slot is unregistered; a running thread's next wait is on the new one.
     if (record->running) SetEvent(record->running->wake);

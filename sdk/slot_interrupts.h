@@ -50,8 +50,8 @@ SlotRecord* slot_record(BYTE slot);
 bool slot_records_gone();
 
 // With the record locked: opens "VAM_SLOT_EVENT_<slot>" for waiting and
-// stores it; on failure stores nothing, sets VAM_ERR_CREATE_EVENT and
-// returns nullptr.
+// stores it; on failure stores no event (nullptr), sets VAM_ERR_CREATE_EVENT
+// and returns nullptr.
 HANDLE open_slot_event(SlotRecord& record, BYTE slot);
 // With the record locked: closes one event that open_slot_event opened.
 void close_own_event(SlotRecord& record, HANDLE event);

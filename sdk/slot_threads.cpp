@@ -188,10 +188,7 @@ BOOL vam_RegisterSlotInterrupt(BYTE slot, VAM_SLOT_CALLBACK callback) {
         if (callback == nullptr) return fail(VAM_ERR_INVALID_VALUE);
         // Events opened before stay open: the application may have them.
         HANDLE event = open_slot_event(*record, slot);
-        if (event == nullptr) {
-            record->event = nullptr;
-            return FALSE;
-        }
+        if (event == nullptr) return FALSE;
         HANDLE wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         auto run = wake == nullptr ? nullptr : std::make_shared<SlotThread>(slot, callback, wake);
         auto* parameter = run ? new std::shared_ptr<SlotThread>(run) : nullptr;
