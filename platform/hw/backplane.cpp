@@ -50,7 +50,10 @@ void Backplane::write(std::uint16_t offset, std::uint8_t value) {
             break;
         default:
             for (unsigned t = 0; t < kTriggerTypes; ++t) {
-                if (offset == kRegEnable0 + 2 * t) state_.enable[t] = value;
+                if (offset == kRegEnable0 + 2 * t) {
+                    state_.enable[t] = value;
+                    to_signal = latch_locked(state_.lines);
+                }
                 if (offset == kRegClear0 + 2 * t) {
                     state_.last_clear[t] = value;
                     // Only the register of a type the slot pends in counts.
@@ -58,8 +61,6 @@ void Backplane::write(std::uint16_t offset, std::uint8_t value) {
                     state_.pending[t] &= static_cast<std::uint8_t>(~value);
                 }
             }
-            if (offset >= kRegEnable0 && offset < kRegEnable0 + 2 * kTriggerTypes && (offset - kRegEnable0) % 2 == 0)
-                to_signal = latch_locked(state_.lines);
             break;
         }
     }
