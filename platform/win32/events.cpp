@@ -99,15 +99,8 @@ HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState
 }
 
 HANDLE OpenEventA(DWORD dwDesiredAccess, BOOL, LPCSTR lpName) {
-    if (lpName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto object = names().find(lpName);
-    if (!object) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return nullptr;
-    }
+    auto object = names().open(lpName);
+    if (!object) return nullptr;
     return insert_handle(std::make_shared<EventHandle>(std::move(object), dwDesiredAccess));
 }
 

@@ -93,15 +93,8 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCSTR lpName) {
 }
 
 HANDLE OpenMutexA(DWORD, BOOL, LPCSTR lpName) {
-    if (lpName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto object = names().find(lpName);
-    if (!object) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return nullptr;
-    }
+    auto object = names().open(lpName);
+    if (!object) return nullptr;
     return insert_handle(std::make_shared<MutexHandle>(std::move(object)));
 }
 

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/win32/windows.h"
+
 namespace tavro::platform {
 
 template <class T>
@@ -30,6 +32,17 @@ public:
         std::lock_guard lock(mutex_);
         const auto it = objects_.find(name);
         return it == objects_.end() ? nullptr : it->second.lock();
+    }
+    // The object an Open call names: nullptr, with the last error set, for
+    // no name (ERROR_INVALID_PARAMETER) or no living object (ERROR_FILE_NOT_FOUND).
+    std::shared_ptr<T> open(LPCSTR name) {
+        if (name == nullptr) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        auto object = find(name);
+        if (!object) SetLastError(ERROR_FILE_NOT_FOUND);
+        return object;
     }
 
 private:
