@@ -9,7 +9,7 @@ namespace tavro::platform {
 
 struct EventObject;
 
-// The named event `name`, created when no process part holds it yet.
+// The named event `name`, created when nothing in the process holds it yet.
 std::shared_ptr<EventObject> named_event(const std::string& name, bool manual_reset, bool initially_set);
 void set_event(EventObject& event);
 

@@ -22,7 +22,7 @@ std::atomic<unsigned> open_handles{0};
 std::atomic<std::uint64_t> refused{0};
 
 // The service's own references keep the slot events' names from boot to
-// shutdown, whether or not a process part has them open.
+// shutdown, whether or not anything in the process has them open.
 using SlotEvents = std::array<std::shared_ptr<EventObject>, 8>;
 
 // Opening the service for reading grants the process port I/O until the
