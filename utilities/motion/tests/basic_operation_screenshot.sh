@@ -21,8 +21,7 @@ sleep 1
 import -display "$display" -window root "$png"
 
 count_pixels
-lit() { convert "$png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:int(mean*w*h)]' info:; }
-red=$(lit 'rgb(230,0,0)') amber=$(lit 'rgb(255,176,0)') green=$(lit 'rgb(0,220,0)')
+red=$(colour_pixels 'rgb(230,0,0)') amber=$(colour_pixels 'rgb(255,176,0)') green=$(colour_pixels 'rgb(0,220,0)')
 echo "lit lamp pixels: red $red, amber $amber, green $green"
 [ "$face" -gt 100000 ] || { echo "the dialog is not on the screen" >&2; exit 1; }
 [ "$shaded" -gt 5000 ] || { echo "the shaded buttons are not on the screen" >&2; exit 1; }

@@ -24,8 +24,7 @@ count_pixels
 # half of it, its top left pixel among them.
 eval "$(DISPLAY=$display xdotool search --name "^${caption}\$" getwindowgeometry --shell)"
 left=$((X + 78)) top=$((Y + 11))
-navy=$(convert "$png" -crop "280x112+${left}+${top}" +repage -fill black +opaque 'rgb(24,40,88)' \
-  -fill white -opaque 'rgb(24,40,88)' -format '%[fx:int(mean*w*h)]' info:)
+navy=$(colour_pixels 'rgb(24,40,88)' -crop "280x112+${left}+${top}" +repage)
 corner=$(convert "$png" -format "%[pixel:p{${left},${top}}]" info:)
 echo "banner navy pixels: $navy, its top left pixel: $corner"
 [ "$navy" -gt 12000 ] && [ "$corner" = "srgb(24,40,88)" ] || { echo "the banner bitmap is not on the screen" >&2; exit 1; }

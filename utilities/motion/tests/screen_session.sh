@@ -6,10 +6,15 @@
 DISPLAY=$display TAVRO_STATE=$work/state TAVRO_PLATFORM=$kind "$program" &
 app=$!
 
+# The number of pixels of $png in colour $1, after the image operators that
+# follow it (a crop, say).
+colour_pixels() {
+  convert "$png" "${@:2}" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:int(mean*w*h)]' info:
+}
+
 # Counts the pixels of the dialog face and the bluish (shaded) pixels of $png.
 count_pixels() {
-  face=$(convert "$png" -fill black +opaque 'rgb(212,208,200)' -fill white -opaque 'rgb(212,208,200)' \
-    -format '%[fx:int(mean*w*h)]' info:)
+  face=$(colour_pixels 'rgb(212,208,200)')
   shaded=$(convert "$png" -fx 'b > r + 2/255 ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:)
   echo "dialog face pixels: $face, shaded button pixels: $shaded"
 }
