@@ -21,31 +21,12 @@
 #include "platform/hw/vesk_module.h"
 #include "platform/win32/port_access.h"
 #include "platform/win32/windows.h"
+#include "sdk/tests/serial_rig.h"
 #include "vam_sdk.h"
 
 namespace {
 
 namespace hw = tavro::hw;
-
-constexpr char kRig[] = R"(
-platform = "brano-xpe"
-[slot.2]
-module = "serial"
-[slot.2.serial]
-kind = "digital"
-inputs = 16
-outputs = 16
-[serial]
-ports = 2
-backplane_port = 1
-[[serial.network]]
-port = 2
-[[serial.network.module]]
-address = 3
-kind = "digital"
-inputs = 16
-outputs = 16
-)";
 
 constexpr DWORD kCodes[] = {0,
                             VAM_ERR_UART_RESPONSE,
@@ -79,7 +60,7 @@ Sdk start() {
     char dir[] = "/tmp/tavro_vesk_reply_fuzz_XXXXXX";
     if (!::mkdtemp(dir)) std::abort();
     tavro::platform::BootOptions options;
-    options.rig = hw::parse_rig(kRig, "vesk_reply_fuzz.toml");
+    options.rig = hw::parse_rig(sdktest::kSerialRig, "serial.toml");
     options.state_dir = dir;
     options.manual_clock = true;
     auto& machine = tavro::platform::boot(std::move(options)).machine();

@@ -7,79 +7,9 @@
 
 #include "platform/win32/serial_port.h"
 #include "sdk/tests/sdk_fixture.h"
+#include "sdk/tests/serial_rig.h"
 
 namespace sdktest {
-
-inline constexpr char kSerialRig[] = R"(
-platform = "brano-xpe"
-[slot.1]
-module = "tavrof"
-[slot.2]
-module = "serial"
-[slot.2.serial]
-kind = "digital"
-inputs = 16
-outputs = 16
-[slot.3]
-module = "dio"
-[slot.4]
-module = "serial"
-[slot.4.serial]
-kind = "analog_in"
-channels = 3
-values = [5.123, -2.5, 12.0]
-[slot.5]
-module = "serial"
-[slot.5.serial]
-kind = "analog_out"
-channels = 4
-[slot.6]
-module = "serial"
-[slot.6.serial]
-kind = "counter"
-channels = 2
-[slot.7]
-module = "serial"
-[slot.7.serial]
-kind = "digital"
-inputs = 16
-outputs = 0
-[serial]
-ports = 3
-backplane_port = 1
-[[serial.network]]
-port = 2
-[[serial.network.module]]
-address = 3
-kind = "digital"
-inputs = 16
-outputs = 16
-[[serial.network.module]]
-address = 0x0A
-kind = "analog_in"
-channels = 3
-values = [5.123, -2.5, 12.0]
-[[serial.network.module]]
-address = 5
-kind = "analog_out"
-channels = 4
-[[serial.network.module]]
-address = 6
-kind = "counter"
-channels = 2
-[[serial.network.module]]
-address = 7
-kind = "digital"
-inputs = 1
-outputs = 0
-[[serial.network.module]]
-address = 8
-kind = "digital"
-inputs = 16
-outputs = 0
-[[serial.network]]
-port = 3
-)";
 
 class SerialSdk : public testing::Test {
 protected:
