@@ -30,19 +30,27 @@ std::optional<std::pair<Nanos, TimerQueue::Event>> TimerQueue::take_due(Nanos un
     return std::make_pair(node.key().at, std::move(node.mapped()));
 }
 
+// One advance at a time: two threads waiting on the clock at once (two
+// tasks on two ports) would otherwise run events out of order or at another
+// event's time. Time reaches t only under the queue's lock, when nothing due
+// by t is left, so no event scheduled meanwhile is passed over. An event may
+// itself advance the clock (the lock is recursive).
 void ManualClock::advance_to(Nanos t) {
+    std::lock_guard advancing(advancing_);
     for (;;) {
         std::optional<std::pair<Nanos, TimerQueue::Event>> due;
         {
             std::lock_guard lock(mutex_);
             due = queue_.take_due(t);
+            if (!due) {
+                if (t > now()) now_.store(t, std::memory_order_release);
+                return;
+            }
         }
-        if (!due) break;
         // Time never runs backwards: an event scheduled in the past runs now.
         if (due->first > now()) now_.store(due->first, std::memory_order_release);
         due->second();
     }
-    if (t > now()) now_.store(t, std::memory_order_release);
 }
 
 Clock::TimerId ManualClock::schedule_at(Nanos at, TimerQueue::Event event) {

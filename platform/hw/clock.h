@@ -83,6 +83,7 @@ public:
 
 private:
     std::atomic<Nanos> now_{0};
+    std::recursive_mutex advancing_;
     mutable std::mutex mutex_;
     TimerQueue queue_;
 };

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tavro::hw {
@@ -66,6 +69,55 @@ TEST(ManualClockTimers, CancelledAndPastEvents) {
     clock.schedule_at(70, [&] { EXPECT_TRUE(clock.cancel(later)); });
     clock.advance(100);
     EXPECT_EQ(runs, 1);
+}
+
+// Two threads moving one manual clock (two tasks each waiting on a port, for
+// instance) still see one time line: every event runs at its own due time,
+// in time order, and once an advance to t returns nothing due by t is left.
+TEST(ManualClockTimers, ConcurrentAdvancesKeepOneTimeLine) {
+    ManualClock clock;
+    std::mutex mutex;
+    std::vector<Fired> fired;
+    bool stale = false;
+    constexpr int kLinks = 20000;
+    // Two independent chains of events, as two ports sending bytes.
+    std::function<void(std::string, Nanos, int)> link = [&](std::string name, Nanos step, int left) {
+        clock.schedule_at(clock.now() + step, [&, name, step, left] {
+            {
+                std::lock_guard lock(mutex);
+                fired.push_back({name, clock.now()});
+            }
+            if (left > 0) link(name, step, left - 1);
+        });
+    };
+    link("a", 3, kLinks);
+    link("b", 5, kLinks);
+    auto mover = [&] {
+        for (int i = 0; i < 4 * kLinks; ++i) {
+            const Nanos to = clock.now() + 2;
+            clock.advance_to(to);
+            const auto due = clock.next_due();
+            if (due && *due < to) stale = true;
+        }
+    };
+    std::thread first(mover);
+    std::thread second(mover);
+    first.join();
+    second.join();
+    clock.advance(100 * kLinks);
+    ASSERT_EQ(fired.size(), 2u * (kLinks + 1));
+    EXPECT_FALSE(stale) << "an advance returned with an event due before its end still queued";
+    std::map<std::string, Nanos> last;
+    for (std::size_t i = 0; i < fired.size(); ++i) {
+        const Fired& f = fired[i];
+        if (i > 0) {
+            EXPECT_GE(f.at, fired[i - 1].at) << "event " << i << " ran before an earlier one";
+        }
+        const Nanos step = f.name == "a" ? 3 : 5;
+        EXPECT_EQ(f.at, last[f.name] + step) << f.name << " ran late, at another event's time";
+        last[f.name] = f.at;
+        if (HasFailure()) break;
+    }
 }
 
 TEST(SteadyClockTimers, RunOnTheEventThread) {
