@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -78,7 +79,7 @@ TEST(ManualClockTimers, ConcurrentAdvancesKeepOneTimeLine) {
     ManualClock clock;
     std::mutex mutex;
     std::vector<Fired> fired;
-    bool stale = false;
+    std::atomic<bool> stale{false};
     constexpr int kLinks = 20000;
     // Two independent chains of events, as two ports sending bytes.
     std::function<void(std::string, Nanos, int)> link = [&](std::string name, Nanos step, int left) {
@@ -106,7 +107,7 @@ TEST(ManualClockTimers, ConcurrentAdvancesKeepOneTimeLine) {
     second.join();
     clock.advance(100 * kLinks);
     ASSERT_EQ(fired.size(), 2u * (kLinks + 1));
-    EXPECT_FALSE(stale) << "an advance returned with an event due before its end still queued";
+    EXPECT_FALSE(stale.load()) << "an advance returned with an event due before its end still queued";
     std::map<std::string, Nanos> last;
     for (std::size_t i = 0; i < fired.size(); ++i) {
         const Fired& f = fired[i];
